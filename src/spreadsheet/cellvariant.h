@@ -1,0 +1,52 @@
+// CellVariant: the value of one worksheet cell as it crosses the spreadsheet
+// interface (empty, number, text or date), with the one text form every
+// caller uses: "." as decimal separator whatever the locale, no trailing ".0"
+// for whole numbers, dates as dd.MM.yyyy, an empty cell as the empty text.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace nolt {
+
+class CellVariant {
+public:
+    enum class Kind { Empty, Number, Text, Date };
+
+    CellVariant() = default;
+    static CellVariant number(double v);
+    static CellVariant text(const QString& s);
+    // A date (with an optional time of day) as a serial number of the 1900
+    // date system: 1 = 1900-01-01, 25569 = 1970-01-01 (day 0 = 1899-12-30).
+    static CellVariant dateSerial(double serial);
+    static CellVariant date(const QDate& d);
+
+    Kind kind() const { return m_kind; }
+    bool isEmpty() const { return m_kind == Kind::Empty; }
+    bool isNumber() const { return m_kind == Kind::Number; }
+    bool isText() const { return m_kind == Kind::Text; }
+    bool isDate() const { return m_kind == Kind::Date; }
+
+    // Number or date serial; 0 for empty and text.
+    double numberValue() const { return m_number; }
+    const QString& textValue() const { return m_text; }
+    QDateTime dateTimeValue() const;
+
+    // The text form described above.
+    QString toText() const;
+
+    bool operator==(const CellVariant& o) const;
+    bool operator!=(const CellVariant& o) const { return !(*this == o); }
+
+    // Number to text with 15 significant digits, "." separator, exponent
+    // form only for very large or very small magnitudes ("1E20", "1E-5").
+    static QString formatNumber(double v);
+
+private:
+    Kind m_kind = Kind::Empty;
+    double m_number = 0;
+    QString m_text;
+};
+
+} // namespace nolt
