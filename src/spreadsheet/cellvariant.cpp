@@ -1,4 +1,4 @@
-#include "cellvariant.h"
+#include "spreadsheet/cellvariant.h"
 
 #include <cmath>
 #include <cstdio>

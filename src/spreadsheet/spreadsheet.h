@@ -4,7 +4,7 @@
 // in-memory test workbook, while the native reader refuses them.
 #pragma once
 
-#include "cellvariant.h"
+#include "spreadsheet/cellvariant.h"
 
 #include <QString>
 #include <QStringList>
