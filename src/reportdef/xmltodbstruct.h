@@ -1,0 +1,66 @@
+// TXmlToDBStruct: reads a report-definition XML document into the tree of
+// TElement objects (report, sheets, row kinds, columns, data, info and check
+// cells) and writes that tree into the database, adding to what exists.
+// One object serves one document: LoadXml, ParseXml, ImportStructure.
+#pragma once
+
+#include "reportdef/elementlist.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}
+
+namespace nolt {
+
+class TReportDefFeedback;
+
+class TXmlToDBStruct {
+public:
+    TXmlToDBStruct();
+    ~TXmlToDBStruct();
+    TXmlToDBStruct(const TXmlToDBStruct&) = delete;
+    TXmlToDBStruct& operator=(const TXmlToDBStruct&) = delete;
+
+    // Parses the joined lines into the element tree of the document. A
+    // document that is not well-formed raises TReportDefError with the
+    // parser's description and the place of the fault.
+    void LoadXml(const QStringList& lines);
+    void LoadXml(const QString& text);
+
+    // Empties the seven lists and fills them from the loaded document. A
+    // missing required attribute raises TReportDefError naming the element's
+    // path ("No given name: reports/report/sheets/sheet/datacell").
+    void ParseXml();
+
+    const TReportList& Reports() const { return m_reports; }
+    const TSheetList& Sheets() const { return m_sheets; }
+    const TVidList& Vids() const { return m_vids; }
+    const TColumnList& Columns() const { return m_columns; }
+    const TDataCellList& DataCells() const { return m_dataCells; }
+    const TCheckCellList& CheckCells() const { return m_checkCells; }
+    const TInfoCellList& InfoCells() const { return m_infoCells; }
+
+private:
+    void readReport(const pugi::xml_node& node);
+    void readSheet(const pugi::xml_node& node, TReport* report);
+    void readVid(const pugi::xml_node& node, TVid* parent, TReport* report, TSheet* sheet);
+    void readColumn(const pugi::xml_node& node, TReport* report, TSheet* sheet);
+    void readCell(const pugi::xml_node& node, TCell* cell, TSheet* sheet);
+
+    std::unique_ptr<pugi::xml_document> m_document;
+    TReportList m_reports;
+    TSheetList m_sheets;
+    TVidList m_vids;
+    TColumnList m_columns;
+    TDataCellList m_dataCells;
+    TCheckCellList m_checkCells;
+    TInfoCellList m_infoCells;
+};
+
+} // namespace nolt
