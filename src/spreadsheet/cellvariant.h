@@ -17,8 +17,9 @@ public:
     CellVariant() = default;
     static CellVariant number(double v);
     static CellVariant text(const QString& s);
-    // A date (with an optional time of day) as a serial number of the 1900
-    // date system: 1 = 1900-01-01, 25569 = 1970-01-01 (day 0 = 1899-12-30).
+    // A date (with an optional time of day) as a serial day number counted
+    // from day 0 = 1899-12-30 (25569 = 1970-01-01), the count LibreOffice and
+    // the .xls format agree on for every date from 1900-03-01 on.
     static CellVariant dateSerial(double serial);
     static CellVariant date(const QDate& d);
 
