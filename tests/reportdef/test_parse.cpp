@@ -1,4 +1,5 @@
 // Reading report-definition documents into the element tree.
+#include "qstringprinter.h"
 #include "reportdef/reportdeferror.h"
 #include "reportdef/xmltextcodec.h"
 #include "reportdef/xmltodbstruct.h"
