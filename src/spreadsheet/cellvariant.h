@@ -2,6 +2,13 @@
 // interface (empty, number, text or date), with the one text form every
 // caller uses: "." as decimal separator whatever the locale, no trailing ".0"
 // for whole numbers, dates as dd.MM.yyyy, an empty cell as the empty text.
+//
+// Every backend maps workbook values the same way (the shared fixture table
+// tests/spreadsheet/fixturetable.h checks it): numbers whatever their display
+// format; a cell with a date number format is a Date (a time of day alone
+// stays a Number); booleans become the Numbers 1 and 0; error values become
+// Texts with the error's name ("#DIV/0!", "#N/A", ...); an empty text reads as
+// Empty; a formula cell reads as its calculated value.
 #pragma once
 
 #include <QDate>
