@@ -1,0 +1,1 @@
+#include "db/win1251.h"
