@@ -1,0 +1,36 @@
+// TNumberFormatTable: the workbook's number formats (FORMAT records) and
+// cell styles (XF records), answering whether a cell's style shows its
+// number as a date. Dates are the built-in date and time formats and any
+// format whose code has a day, month, year, hour or second token outside
+// quoted text and brackets.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace nolt {
+
+class TNumberFormatTable {
+public:
+    void addFormat(int id, const QString& code) { m_codes.insert(id, code); }
+    void addXf(int formatId) { m_xfFormats.push_back(formatId); }
+    // Works out the answer for every style once; call after the last add.
+    void finish();
+
+    bool isDateXf(unsigned xf) const { return xf < m_xfIsDate.size() && m_xfIsDate[xf]; }
+
+    static bool isBuiltinDateFormat(int id);
+    static bool isDateFormatCode(const QString& code);
+
+private:
+    bool isDateFormat(int id) const;
+
+    QHash<int, QString> m_codes;
+    std::vector<int> m_xfFormats;
+    std::vector<bool> m_xfIsDate;
+};
+
+} // namespace nolt
