@@ -1,0 +1,26 @@
+// The table of commands. Adding one: write cmd_<name>.cpp with a function
+// "int nolt::runXxx(CliArgs &args)" and add one line to the list below.
+#include "cli/clicommand.h"
+
+#include "cli/cliargs.h"
+
+// Function, name, options, summary.
+#define NOLT_CLI_COMMANDS(X)                                                 \
+    X(runCreateDb, "create-db", "--db FILE [--user U] [--password P]",       \
+      "create a new, empty database file")
+
+namespace nolt {
+
+#define NOLT_CLI_DECLARE(fn, name, usage, summary) int fn(CliArgs &args);
+NOLT_CLI_COMMANDS(NOLT_CLI_DECLARE)
+#undef NOLT_CLI_DECLARE
+
+std::span<const CliCommand> cliCommands()
+{
+#define NOLT_CLI_ENTRY(fn, name, usage, summary) CliCommand{name, usage, summary, &fn},
+    static const CliCommand commands[] = {NOLT_CLI_COMMANDS(NOLT_CLI_ENTRY)};
+#undef NOLT_CLI_ENTRY
+    return commands;
+}
+
+} // namespace nolt
