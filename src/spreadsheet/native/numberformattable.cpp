@@ -4,9 +4,9 @@ namespace nolt {
 
 bool TNumberFormatTable::isBuiltinDateFormat(int id)
 {
-    // 14-22 dates and times, 45-47 minutes and seconds; 27-36 and 50-58 the
-    // dates of East Asian locales.
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+    // 14-17 dates, 22 date and time; 27-31, 36 and 50-58 the dates of East
+    // Asian locales. 18-21, 32-35 and 45-47 show a time of day alone.
+    return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 58);
 }
 
 bool TNumberFormatTable::isDateFormatCode(const QString& code)
@@ -15,22 +15,28 @@ bool TNumberFormatTable::isDateFormatCode(const QString& code)
     if (code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
         || code.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
         return false;
+    // The date and time tokens in order, one letter per run: d, m, y, h, s,
+    // and 'n' for minutes written as [mm].
+    QString tokens;
     for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        switch (c.unicode()) {
+        const char16_t c = QChar::toLower(code[i].unicode());
+        switch (c) {
         case '"': // literal text up to the closing quote
             i = code.indexOf(QLatin1Char('"'), i + 1);
             if (i < 0)
-                return false;
+                i = code.size();
             break;
-        case '[': { // colour, condition or locale; elapsed time [h] [mm] [ss] is a time
-            const qsizetype close = code.indexOf(QLatin1Char(']'), i + 1);
+        case '[': { // colour, condition or locale, or elapsed time [h] [mm] [ss]
+            qsizetype close = code.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
-                return false;
+                close = code.size();
             const QString inner = code.mid(i + 1, close - i - 1).toLower();
-            if (!inner.isEmpty() && (inner.count(inner[0]) == inner.size())
-                && (inner[0] == QLatin1Char('h') || inner[0] == QLatin1Char('m') || inner[0] == QLatin1Char('s')))
-                return true;
+            if (!inner.isEmpty() && inner.count(inner[0]) == inner.size()) {
+                if (inner[0] == QLatin1Char('h') || inner[0] == QLatin1Char('s'))
+                    tokens += inner[0];
+                else if (inner[0] == QLatin1Char('m'))
+                    tokens += QLatin1Char('n');
+            }
             i = close;
             break;
         }
@@ -39,11 +45,32 @@ bool TNumberFormatTable::isDateFormatCode(const QString& code)
         case '*':  // the next character fills the cell
             ++i;
             break;
-        case 'd': case 'D': case 'm': case 'M': case 'y': case 'Y':
-        case 'h': case 'H': case 's': case 'S':
-            return true;
+        case 'a': // AM/PM and A/P belong to the hour, their M is no month
+            if (code.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0)
+                i += 4;
+            else if (code.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)
+                i += 2;
+            break;
+        case 'd': case 'm': case 'y': case 'h': case 's':
+            if (i == 0 || QChar::toLower(code[i - 1].unicode()) != c)
+                tokens += QChar(c);
+            break;
         default:
             break;
+        }
+    }
+    // A day or a year makes a date; so does an "m" that is a month, not the
+    // minutes that follow an hour or precede seconds. A time of day alone
+    // stays a number.
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QChar t = tokens[i];
+        if (t == QLatin1Char('d') || t == QLatin1Char('y'))
+            return true;
+        if (t == QLatin1Char('m')) {
+            const bool afterHour = i > 0 && tokens[i - 1] == QLatin1Char('h');
+            const bool beforeSeconds = i + 1 < tokens.size() && tokens[i + 1] == QLatin1Char('s');
+            if (!afterHour && !beforeSeconds)
+                return true;
         }
     }
     return false;
@@ -51,9 +78,10 @@ bool TNumberFormatTable::isDateFormatCode(const QString& code)
 
 bool TNumberFormatTable::isDateFormat(int id) const
 {
+    // The workbook's own code for a format wins over the built-in meaning.
     const auto it = m_codes.constFind(id);
     if (it != m_codes.constEnd())
-        return isBuiltinDateFormat(id) || isDateFormatCode(it.value());
+        return isDateFormatCode(it.value());
     return isBuiltinDateFormat(id);
 }
 

@@ -1,8 +1,8 @@
 // TNumberFormatTable: the workbook's number formats (FORMAT records) and
 // cell styles (XF records), answering whether a cell's style shows its
-// number as a date. Dates are the built-in date and time formats and any
-// format whose code has a day, month, year, hour or second token outside
-// quoted text and brackets.
+// number as a date: the built-in date formats, and any format whose code
+// has a day, month or year outside quoted text and brackets. A format that
+// shows a time of day alone (h:mm, [h]:mm:ss) is no date.
 #pragma once
 
 #include <QHash>

@@ -59,7 +59,8 @@ CellVariant TXlsWorkbook::value(int sheet, int row, int column) const
     case CellKind::Date:
         return CellVariant::dateSerial(it->number);
     case CellKind::Text:
-        return CellVariant::text(m_texts[it->text]);
+        // An empty text (a formula giving "") reads as an empty cell.
+        return m_texts[it->text].isEmpty() ? CellVariant() : CellVariant::text(m_texts[it->text]);
     }
     return CellVariant();
 }
