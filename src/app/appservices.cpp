@@ -1,0 +1,70 @@
+#include "app/appservices.h"
+
+#include "app/numberformat.h"
+#include "connection/xmldocumentfile.h"
+
+#include <QFileInfo>
+
+namespace nolt {
+
+QString SettingsFileName(const QString& dataFolder)
+{
+    return dataFolder + QStringLiteral("FormSettings.xml");
+}
+
+TAppServices::TAppServices()
+{
+    m_context.storage = &m_storage;
+    m_context.databaseList = &m_databaseList;
+}
+
+TAppServices::~TAppServices()
+{
+    // The main transaction goes first: rolled back when left open.
+    m_context.mainTransaction = nullptr;
+    m_mainTransaction.reset();
+    m_context.connection = nullptr;
+    m_connection.reset();
+}
+
+void TAppServices::LoadConfiguration(const QString& dataFolder, const Report& warn)
+{
+    const QString listFile = DatabaseListFileName(dataFolder);
+    m_databaseList.SetFileName(listFile);
+    if (QFileInfo::exists(listFile))
+        m_databaseList.LoadList(listFile);
+    try {
+        m_storage.SetFileName(SettingsFileName(dataFolder));
+    } catch (const XmlFileError& error) {
+        if (warn)
+            warn(error.text());
+    }
+}
+
+bool TAppServices::Connect(ILogonUi& ui, const ConnectFunction& connect)
+{
+    try {
+        m_connection = ConnectWithLogon(m_databaseList, ui, connect);
+    } catch (const LogonCancelled&) {
+        return false;
+    }
+    m_mainTransaction = std::make_unique<db::Transaction>(*m_connection, db::TransactionKind::Main);
+    m_context.connection = m_connection.get();
+    m_context.mainTransaction = m_mainTransaction.get();
+    return true;
+}
+
+void TAppServices::FinishStart(const Report& showError)
+{
+    UsePointDecimalSeparator();
+    if (!m_schemaUpgrade || !m_connection)
+        return;
+    try {
+        m_schemaUpgrade(*m_connection, *m_mainTransaction);
+    } catch (const std::exception& error) {
+        if (showError)
+            showError(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace nolt

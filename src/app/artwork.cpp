@@ -1,0 +1,126 @@
+#include "app/artwork.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace nolt {
+
+namespace {
+
+const QColor kDeep(0x1d, 0x3a, 0x55);
+const QColor kMid(0x2f, 0x62, 0x86);
+const QColor kGreen(0x21, 0x7a, 0x4b);
+const QColor kGreenLight(0x3f, 0xa8, 0x6b);
+
+// Faint spreadsheet cells across the area, stronger towards the top left.
+void PaintCells(QPainter& painter, const QRect& area, int cellWidth, int cellHeight, int alpha)
+{
+    painter.save();
+    for (int x = area.left(); x < area.right(); x += cellWidth) {
+        const int a = alpha * (area.width() - (x - area.left())) / qMax(1, area.width());
+        painter.setPen(QPen(QColor(255, 255, 255, a), 1));
+        painter.drawLine(x, area.top(), x, area.bottom());
+    }
+    for (int y = area.top(); y < area.bottom(); y += cellHeight) {
+        const int a = alpha * (area.height() - (y - area.top())) / qMax(1, area.height());
+        painter.setPen(QPen(QColor(255, 255, 255, a), 1));
+        painter.drawLine(area.left(), y, area.right(), y);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+QPixmap LogoPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(size * 0.04, size * 0.04, size * 0.92, size * 0.92);
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    fill.setColorAt(0, kGreenLight);
+    fill.setColorAt(1, kGreen);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(box, size * 0.16, size * 0.16);
+
+    // A small sheet: three rows of cells.
+    const QRectF sheet(size * 0.18, size * 0.2, size * 0.64, size * 0.6);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(sheet, size * 0.04, size * 0.04);
+    p.setPen(QPen(QColor(0x21, 0x7a, 0x4b, 120), qMax(1.0, size / 64.0)));
+    for (int i = 1; i < 3; ++i) {
+        const qreal y = sheet.top() + sheet.height() * i / 3;
+        p.drawLine(QPointF(sheet.left(), y), QPointF(sheet.right(), y));
+        const qreal x = sheet.left() + sheet.width() * i / 3;
+        p.drawLine(QPointF(x, sheet.top()), QPointF(x, sheet.bottom()));
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(qMax(6, int(size * 0.42)));
+    p.setFont(font);
+    p.setPen(kDeep);
+    p.drawText(sheet, Qt::AlignCenter, QStringLiteral("Σ"));
+    return pixmap;
+}
+
+void PaintWallpaper(QPainter& painter, const QRect& area)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(area.topLeft(), area.bottomRight());
+    sky.setColorAt(0, kMid);
+    sky.setColorAt(1, kDeep);
+    painter.fillRect(area, sky);
+
+    QRadialGradient glow(QPointF(area.left() + area.width() * 0.3, area.top() + area.height() * 0.25),
+                         qMax(area.width(), area.height()) * 0.6);
+    glow.setColorAt(0, QColor(255, 255, 255, 40));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(area, glow);
+    PaintCells(painter, area, 96, 24, 28);
+
+    const int margin = 36;
+    const QPixmap logo = LogoPixmap(96);
+    QFont title(QStringLiteral("DejaVu Sans"));
+    title.setBold(true);
+    title.setPixelSize(40);
+    QFont subtitle(QStringLiteral("DejaVu Sans"));
+    subtitle.setPixelSize(18);
+    const QRect textArea(area.left() + margin, area.bottom() - margin - 80,
+                         area.width() - 2 * margin - logo.width() - 20, 80);
+    painter.setPen(QColor(255, 255, 255, 220));
+    painter.setFont(title);
+    painter.drawText(textArea, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Нолт 2005"));
+    painter.setPen(QColor(255, 255, 255, 170));
+    painter.setFont(subtitle);
+    painter.drawText(textArea, Qt::AlignRight | Qt::AlignBottom,
+                     QStringLiteral("Консолидиране на MS Excel форми"));
+    painter.setOpacity(0.9);
+    painter.drawPixmap(area.right() - margin - logo.width(), textArea.top() - 8, logo);
+    painter.restore();
+}
+
+void PaintSplashBackground(QPainter& painter, const QRect& area)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    QLinearGradient fill(area.topLeft(), area.bottomRight());
+    fill.setColorAt(0, kMid);
+    fill.setColorAt(1, kDeep);
+    painter.fillPath(shape, fill);
+    painter.setClipPath(shape);
+    PaintCells(painter, area, 64, 18, 40);
+    painter.setClipping(false);
+    painter.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    painter.drawPath(shape);
+    painter.restore();
+}
+
+} // namespace nolt

@@ -1,0 +1,16 @@
+// The windows the main window's actions open. A subsystem that builds a window
+// adds one line here (and links its library through NOLT_WINDOW_LIBRARIES):
+//     openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) {
+//         TuFormPeriodi window(c); window.exec(); });
+// An action with no line here stays disabled ("Не е налично в тази версия.").
+#include "app/appcontext.h"
+#include "app/windowopeners.h"
+
+namespace nolt {
+
+void RegisterWindowOpeners(TWindowOpeners& openers)
+{
+    Q_UNUSED(openers);
+}
+
+} // namespace nolt
