@@ -1,23 +1,11 @@
 #include "reportdef/sheetdescriptor.h"
 
-#include "reportdef/reportdeferror.h"
+#include "reportdef/integertext.h"
 
 #include <QRegularExpression>
 
 namespace nolt {
 
-namespace {
-
-int toInteger(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw TReportDefError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
-
-} // namespace
 
 bool TSheetDescriptor::IsDescriptor(const QString& cellText)
 {
@@ -41,12 +29,12 @@ TSheetDescriptor TSheetDescriptor::Parse(const QString& cellText)
 {
     TSheetDescriptor d;
     d.name = AttributeValue(cellText, QStringLiteral("name"));
-    d.maxRow = toInteger(AttributeValue(cellText, QStringLiteral("MaxRow")));
-    d.maxColumn = toInteger(AttributeValue(cellText, QStringLiteral("MaxColumn")));
-    d.dinFrom = toInteger(AttributeValue(cellText, QStringLiteral("DinFrom")));
-    d.dinTo = toInteger(AttributeValue(cellText, QStringLiteral("DinTo")));
-    d.dinStep = toInteger(AttributeValue(cellText, QStringLiteral("DinStep")));
-    d.dinColumn = toInteger(AttributeValue(cellText, QStringLiteral("DinColumn")));
+    d.maxRow = IntegerFromText(AttributeValue(cellText, QStringLiteral("MaxRow")));
+    d.maxColumn = IntegerFromText(AttributeValue(cellText, QStringLiteral("MaxColumn")));
+    d.dinFrom = IntegerFromText(AttributeValue(cellText, QStringLiteral("DinFrom")));
+    d.dinTo = IntegerFromText(AttributeValue(cellText, QStringLiteral("DinTo")));
+    d.dinStep = IntegerFromText(AttributeValue(cellText, QStringLiteral("DinStep")));
+    d.dinColumn = IntegerFromText(AttributeValue(cellText, QStringLiteral("DinColumn")));
     return d;
 }
 

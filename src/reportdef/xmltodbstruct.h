@@ -18,6 +18,9 @@ class xml_node;
 
 namespace nolt {
 
+namespace db {
+class Transaction;
+}
 class TReportDefFeedback;
 
 class TXmlToDBStruct {
@@ -37,6 +40,23 @@ public:
     // missing required attribute raises TReportDefError naming the element's
     // path ("No given name: reports/report/sheets/sheet/datacell").
     void ParseXml();
+
+    // Writes the tree into the database on transaction (started first when
+    // not active): reports, sheets, row kinds, columns, data cells (committing
+    // every DataCellBatch cells), info and check cells, then marks the first
+    // report's sheets and commits. newReport (1 or 0) asks for new sheets or
+    // lets the existing ones be found; a non-empty reportName replaces the
+    // document's report name. Returns false, having written nothing, when a
+    // data cell lacks its row kind, column or sheet (the warning has been
+    // shown). Errors are raised; the caller rolls back what is uncommitted.
+    bool ImportStructure(db::Transaction& transaction, int newReport, const QString& reportName,
+                         TReportDefFeedback& feedback);
+
+    static constexpr int DataCellBatch = 5000;
+
+    // The warning for a data cell without its row kind, column or sheet;
+    // empty when the cell has all three.
+    static QString MissingAssociation(const TDataCell& cell);
 
     const TReportList& Reports() const { return m_reports; }
     const TSheetList& Sheets() const { return m_sheets; }

@@ -1,0 +1,375 @@
+#include "reportdef/fcreatereport.h"
+
+#include "app/appcontext.h"
+#include "app/errorbox.h"
+#include "app/formstorage.h"
+#include "connection/datafolder.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "reportdef/reportdeffeedback.h"
+
+#ifdef NOLT_HAVE_INTAKE_SETTINGS
+#include "intake/intakesettings.h"
+#endif
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nolt {
+
+namespace {
+
+const QStringList& fileFilters()
+{
+    static const QStringList filters = {QStringLiteral("MS Excel (*.xls)"), QStringLiteral("XML (*.xml)"),
+                                        QStringLiteral("All files (*.*) (*)")};
+    return filters;
+}
+
+const char* const kUnavailable = "Не е налично в тази версия.";
+
+} // namespace
+
+// Shows the run's captions in the window title, its progress in a progress
+// dialog without cancel button centred on the desktop, and its warnings.
+class TfCreateReport::WindowFeedback : public TReportDefFeedback {
+public:
+    explicit WindowFeedback(TfCreateReport& window) : m_window(window) {}
+    ~WindowFeedback() override { HideProgress(); }
+
+    void SetCaption(const QString& caption) override
+    {
+        m_window.setWindowTitle(caption);
+        ProcessEvents();
+    }
+    void ShowProgress(const QString& caption) override
+    {
+        if (!m_progress) {
+            m_progress = std::make_unique<QProgressDialog>(&m_window);
+            m_progress->setCancelButton(nullptr);
+            m_progress->setWindowModality(Qt::WindowModal);
+            m_progress->setMinimumDuration(0);
+            m_progress->setAutoClose(false);
+            m_progress->setAutoReset(false);
+        }
+        m_progress->setWindowTitle(caption);
+        m_progress->setLabelText(QString());
+        m_progress->show();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            m_progress->move(screen->availableGeometry().center() - m_progress->rect().center());
+        ProcessEvents();
+    }
+    void SetProgressText(const QString& text) override
+    {
+        if (m_progress)
+            m_progress->setLabelText(text);
+    }
+    void SetProgressRange(int minimum, int maximum) override
+    {
+        if (m_progress)
+            m_progress->setRange(minimum, std::max(minimum, maximum));
+    }
+    void SetProgressPosition(int position) override
+    {
+        if (m_progress)
+            m_progress->setValue(std::min(position, m_progress->maximum()));
+    }
+    void HideProgress() override
+    {
+        if (m_progress)
+            m_progress->hide();
+    }
+    void Warning(const QString& text) override
+    {
+        const bool shown = m_progress && m_progress->isVisible();
+        if (shown)
+            m_progress->hide();
+        QApplication::restoreOverrideCursor();
+        m_window.ShowMessage(MessageKind::Warning, text);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (shown)
+            m_progress->show();
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    TfCreateReport& m_window;
+    std::unique_ptr<QProgressDialog> m_progress;
+};
+
+TfCreateReport::TfCreateReport(db::Connection& connection, const Options& options, QWidget* parent)
+    : QDialog(parent), m_options(options)
+{
+    setObjectName(QStringLiteral("fCreateReport"));
+    setWindowTitle(QStringLiteral("Създаване на отчет"));
+    buildControls();
+    m_transaction = std::make_unique<db::Transaction>(connection, db::TransactionKind::ReadCommitted,
+                                                      db::DefaultAction::Rollback);
+    m_transaction->start();
+}
+
+namespace {
+
+TfCreateReport::Options optionsOf(const TAppContext& context)
+{
+    TfCreateReport::Options options;
+#ifdef NOLT_HAVE_INTAKE_SETTINGS
+    if (context.intakeSettings)
+        options.reader = context.intakeSettings->Reader();
+#else
+    Q_UNUSED(context);
+#endif
+    options.xmlCopyFolder = GetDataFolder();
+    return options;
+}
+
+} // namespace
+
+TfCreateReport::TfCreateReport(TAppContext& context, QWidget* parent)
+    : TfCreateReport(*context.connection, optionsOf(context), parent ? parent : context.mainWindow)
+{
+    TFormStorage::Attach(this, context.storage, QStringLiteral("fCreateReport\\"));
+}
+
+TfCreateReport::~TfCreateReport() = default;
+
+void TfCreateReport::buildControls()
+{
+    // Source file.
+    auto* fileGroup = new QGroupBox(QStringLiteral(" Избор на файл с настройки за генериране на отчет "), this);
+    rbXlsFile = new QRadioButton(QStringLiteral("MS Excel файл"), fileGroup);
+    rbXMLFile = new QRadioButton(QStringLiteral("XML файл"), fileGroup);
+    rbXlsFile->setChecked(true);
+    eFileName = new QLineEdit(fileGroup);
+    btnFileName = new QToolButton(fileGroup);
+    btnFileName->setText(QStringLiteral("..."));
+    btnFileName->setToolTip(QStringLiteral("Изберете файл с настройки"));
+    cbXMLRecord = new QCheckBox(QStringLiteral("Запис на XML файл"), fileGroup);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(eFileName);
+    fileRow->addWidget(btnFileName);
+    auto* fileLayout = new QVBoxLayout(fileGroup);
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(rbXlsFile);
+    radios->addWidget(rbXMLFile);
+    radios->addStretch();
+    fileLayout->addLayout(radios);
+    fileLayout->addLayout(fileRow);
+    fileLayout->addWidget(cbXMLRecord);
+
+    // Report.
+    auto* reportGroup = new QGroupBox(QStringLiteral(" Информация за Отчета "), this);
+    rbNewReport = new QRadioButton(QStringLiteral("Нов отчет"), reportGroup);
+    rbNewReport->setChecked(true);
+    eReportName = new QLineEdit(reportGroup);
+    eReportName->setMaxLength(60);
+    eDiscription = new QLineEdit(reportGroup);
+    eDiscription->setMaxLength(50);
+    rbOldReport = new QRadioButton(QStringLiteral("Добавяне на информация към съществуващ отчет"), reportGroup);
+    DBComboBox = new QComboBox(reportGroup);
+    DBComboBox->setEnabled(false);
+    auto* reportLayout = new QGridLayout(reportGroup);
+    reportLayout->addWidget(rbNewReport, 0, 0, 1, 2);
+    reportLayout->addWidget(new QLabel(QStringLiteral("Наименование"), reportGroup), 1, 0);
+    reportLayout->addWidget(eReportName, 1, 1);
+    reportLayout->addWidget(new QLabel(QStringLiteral("Описание/Забележка"), reportGroup), 2, 0);
+    reportLayout->addWidget(eDiscription, 2, 1);
+    reportLayout->addWidget(rbOldReport, 3, 0, 1, 2);
+    reportLayout->addWidget(DBComboBox, 4, 0, 1, 2);
+
+    // Reports created so far.
+    auto* listGroup = new QGroupBox(QStringLiteral("Създадени отчети "), this);
+    lbReport = new QListWidget(listGroup);
+    btnReports = new QPushButton(QStringLiteral("Отчети"), listGroup);
+    // The report settings editor is not part of this version.
+    btnReports->setEnabled(false);
+    btnReports->setToolTip(QString::fromUtf8(kUnavailable));
+    auto* listLayout = new QVBoxLayout(listGroup);
+    listLayout->addWidget(lbReport);
+    listLayout->addWidget(btnReports);
+
+    btnProcess = new QPushButton(QStringLiteral("Обработка"), this);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(fileGroup);
+    right->addWidget(reportGroup);
+    right->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(listGroup);
+    columns->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(btnProcess);
+    layout->addLayout(bottom);
+
+    connect(rbXlsFile, &QRadioButton::toggled, this, [this](bool on) { if (on) sourceChanged(); });
+    connect(rbXMLFile, &QRadioButton::toggled, this, [this](bool on) { if (on) sourceChanged(); });
+    connect(rbNewReport, &QRadioButton::toggled, this, [this](bool on) { if (on) reportModeChanged(); });
+    connect(rbOldReport, &QRadioButton::toggled, this, [this](bool on) { if (on) reportModeChanged(); });
+    connect(DBComboBox, &QComboBox::activated, this, &TfCreateReport::lookupChosen);
+    connect(lbReport, &QListWidget::itemDoubleClicked, this, &TfCreateReport::reportDoubleClicked);
+    connect(btnFileName, &QToolButton::clicked, this, &TfCreateReport::chooseFile);
+    connect(btnProcess, &QPushButton::clicked, this, &TfCreateReport::Process);
+}
+
+void TfCreateReport::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    try {
+        RefillReports();
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+}
+
+void TfCreateReport::RefillReports()
+{
+    lbReport->clear();
+    DBComboBox->clear();
+    db::Query query(*m_transaction, QStringLiteral("select REPORT_ID, REPORT_NAME, REPORT_DESC from REPORT"));
+    query.execute();
+    while (query.next()) {
+        const QString name = query.value(1).toString();
+        lbReport->addItem(name);
+        DBComboBox->addItem(name, query.value(0));
+    }
+    DBComboBox->setCurrentIndex(-1);
+}
+
+void TfCreateReport::sourceChanged()
+{
+    eFileName->clear();
+    const bool xls = rbXlsFile->isChecked();
+    m_filterIndex = xls ? 0 : 1;
+    cbXMLRecord->setEnabled(xls);
+}
+
+void TfCreateReport::reportModeChanged()
+{
+    const bool newReport = rbNewReport->isChecked();
+    DBComboBox->setEnabled(!newReport);
+    eReportName->setEnabled(newReport);
+    eDiscription->setEnabled(newReport);
+}
+
+void TfCreateReport::lookupChosen(int index)
+{
+    if (!rbOldReport->isChecked() || index < 0)
+        return;
+    eReportName->setText(DBComboBox->itemText(index));
+    eDiscription->setText(DBComboBox->itemText(index));
+}
+
+void TfCreateReport::reportDoubleClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString name = item->text();
+    eReportName->setText(name);
+    eDiscription->setText(name);
+    DBComboBox->setCurrentIndex(DBComboBox->findText(name, Qt::MatchExactly));
+    rbOldReport->setChecked(true);
+    eReportName->setEnabled(false);
+    eDiscription->setEnabled(false);
+    DBComboBox->setEnabled(true);
+    eFileName->clear();
+}
+
+void TfCreateReport::chooseFile()
+{
+    QString filter = fileFilters().value(m_filterIndex);
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Избор на файл"), eFileName->text(),
+                                                      fileFilters().join(QStringLiteral(";;")), &filter);
+    if (!file.isEmpty())
+        eFileName->setText(file);
+}
+
+TCreateReport::Request TfCreateReport::request() const
+{
+    TCreateReport::Request r;
+    r.fromTemplate = rbXlsFile->isChecked();
+    r.fileName = eFileName->text();
+    r.newReport = rbNewReport->isChecked();
+    r.reportName = eReportName->text();
+    r.description = eDiscription->text();
+    r.saveXmlCopy = cbXMLRecord->isEnabled() && cbXMLRecord->isChecked();
+    r.xmlCopyFolder = m_options.xmlCopyFolder;
+    return r;
+}
+
+std::unique_ptr<TSpreadsheet> TfCreateReport::CreateReader()
+{
+    return CreateSpreadsheet(m_options.reader);
+}
+
+void TfCreateReport::ShowMessage(MessageKind kind, const QString& text)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+        break;
+    case MessageKind::Information:
+        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+        break;
+    case MessageKind::Warning:
+        QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
+        break;
+    }
+}
+
+void TfCreateReport::Process()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const TCreateReport::Request r = request();
+    const QStringList messages = TCreateReport::Validate(r);
+    if (!messages.isEmpty()) {
+        ShowMessage(MessageKind::Error, TCreateReport::JoinMessages(messages));
+        return;
+    }
+
+    bool committed = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        WindowFeedback feedback(*this);
+        std::unique_ptr<TSpreadsheet> reader = r.fromTemplate ? CreateReader() : nullptr;
+        committed = TCreateReport::Run(r, *m_transaction, reader.get(), feedback);
+        if (!m_transaction->isActive())
+            m_transaction->start();
+        RefillReports();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        setWindowTitle(QStringLiteral("Създаване на отчет"));
+        if (!m_transaction->isActive())
+            m_transaction->start();
+        ShowErrorBox(this, e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (committed)
+        ShowMessage(MessageKind::Information, QStringLiteral("Отчетът беше успешно създаден !"));
+    ShowMessage(MessageKind::Information,
+                QTime(0, 0).addMSecs(static_cast<int>(elapsed.elapsed())).toString(QStringLiteral("hh:mm:ss")));
+}
+
+} // namespace nolt

@@ -1,0 +1,258 @@
+// TXmlToDBStruct: writing the element tree into the database.
+#include "reportdef/xmltodbstruct.h"
+
+#include "db/query.h"
+#include "db/storedproc.h"
+#include "db/transaction.h"
+#include "reportdef/integertext.h"
+#include "reportdef/reportdeferror.h"
+#include "reportdef/reportdeffeedback.h"
+
+#include <QVariant>
+
+namespace nolt {
+
+namespace {
+
+// Texts go in as they are, the empty text included (never as NULL, which
+// would keep the find-or-create procedures from finding a match).
+QVariant text(const QString& s)
+{
+    return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+
+QVariant textOrNull(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariant integerOrNull(const QString& s)
+{
+    return s.trimmed().isEmpty() ? QVariant() : QVariant(IntegerFromText(s));
+}
+
+QVariant idOf(const TElement* element)
+{
+    return element ? QVariant(static_cast<qlonglong>(element->id)) : QVariant();
+}
+
+// The progress window of the import, closed however the import ends.
+class ImportProgress {
+public:
+    explicit ImportProgress(TReportDefFeedback& feedback) : m_feedback(feedback)
+    {
+        m_feedback.ShowProgress(QStringLiteral("Обработка"));
+        m_feedback.SetProgressText(QString());
+        m_feedback.SetProgressRange(0, 0);
+    }
+    ~ImportProgress() { close(); }
+    ImportProgress(const ImportProgress&) = delete;
+    ImportProgress& operator=(const ImportProgress&) = delete;
+
+    void stage(const QString& text, int count)
+    {
+        m_position = 0;
+        m_feedback.SetProgressRange(0, count - 1);
+        m_feedback.SetProgressText(text);
+        m_feedback.SetProgressPosition(0);
+    }
+    void step() { m_feedback.SetProgressPosition(++m_position); }
+    void close()
+    {
+        if (m_open)
+            m_feedback.HideProgress();
+        m_open = false;
+    }
+
+private:
+    TReportDefFeedback& m_feedback;
+    int m_position = 0;
+    bool m_open = true;
+};
+
+const char* const kInsertDataCell =
+    "INSERT INTO DATA_CELLS (CELL_SHIF, CELL_NAME, CELL_DESC, CELL_ADDRESS, VID_ID, COLUMN_ID, SHEET_ID) "
+    "VALUES (:CELL_SHIF, :CELL_NAME, :CELL_DESC, :CELL_ADDRESS, :VID_ID, :COLUMN_ID,:SHEET_ID)";
+const char* const kInsertInfoCell =
+    "INSERT INTO INF_CELLS VALUES(NULL, :CELL_SHIF, :CELL_NAME, :CELL_DESC, :CELL_ADDRESS, :VID_ID,:COL_ID,:SHEET_ID)";
+const char* const kInsertCheckCell =
+    "INSERT INTO CHECK_CELLS VALUES(NULL, :CELL_SHIF, :CELL_NAME, :CELL_DESC, :CELL_ADDRESS, :VID_ID,:COL_ID,:SHEET_ID)";
+
+template <class List>
+void insertCells(db::Transaction& transaction, const char* sql, const List& cells)
+{
+    if (cells.isEmpty())
+        return;
+    db::Query insert(transaction);
+    insert.prepare(QString::fromLatin1(sql));
+    for (const TCell* cell : cells) {
+        insert.setParam(QStringLiteral("CELL_SHIF"), text(cell->code));
+        insert.setParam(QStringLiteral("CELL_NAME"), text(cell->name));
+        insert.setParam(QStringLiteral("CELL_DESC"), text(cell->description));
+        insert.setParam(QStringLiteral("CELL_ADDRESS"), text(cell->address));
+        insert.setParam(QStringLiteral("VID_ID"), idOf(cell->vid));
+        insert.setParam(QStringLiteral("COL_ID"), idOf(cell->column));
+        insert.setParam(QStringLiteral("SHEET_ID"), idOf(cell->sheet));
+        insert.execute();
+    }
+}
+
+} // namespace
+
+QString TXmlToDBStruct::MissingAssociation(const TDataCell& cell)
+{
+    if (!cell.vid)
+        return QStringLiteral("За Sheet: ") + (cell.sheet ? cell.sheet->name : QString()) + QStringLiteral("\r\n")
+            + cell.code + cell.name + QStringLiteral(" Липсва асоцииран Вид клетка:") + cell.address;
+    if (!cell.column)
+        return cell.code + cell.name + QStringLiteral(" Липсва асоциирана Колона");
+    if (!cell.sheet)
+        return cell.code + cell.name + QStringLiteral(" Липсва асоцииран Sheet");
+    return {};
+}
+
+bool TXmlToDBStruct::ImportStructure(db::Transaction& transaction, int newReport, const QString& reportName,
+                                     TReportDefFeedback& feedback)
+{
+    if (m_reports.isEmpty())
+        throw TReportDefError(QStringLiteral("XML документът не съдържа отчет (елемент report в reports)."));
+
+    // A data cell without its row kind, column or sheet stops the import.
+    // All are checked before anything is written, so a stopped import never
+    // leaves part of a report stored.
+    for (const TDataCell* cell : m_dataCells) {
+        const QString missing = MissingAssociation(*cell);
+        if (!missing.isEmpty()) {
+            feedback.Warning(missing);
+            return false;
+        }
+    }
+
+    if (!transaction.isActive())
+        transaction.start();
+    ImportProgress progress(feedback);
+
+    {
+        db::StoredProc proc(transaction, QStringLiteral("PROC_REPORT"));
+        for (TReport* report : m_reports) {
+            proc.setParam(QStringLiteral("REPORT_NAME"), text(reportName.isEmpty() ? report->name : reportName));
+            proc.setParam(QStringLiteral("REPORT_DESC"), text(report->description));
+            proc.execute();
+            report->id = proc.value(QStringLiteral("REPORT_ID")).toLongLong();
+        }
+    }
+
+    progress.stage(QStringLiteral("Добавяне на Sheet-ове"), m_sheets.count());
+    if (!m_sheets.isEmpty()) {
+        db::StoredProc proc(transaction, QStringLiteral("PROC_SHEET"));
+        for (TSheet* sheet : m_sheets) {
+            proc.setParam(QStringLiteral("NEW_SHEET"), newReport);
+            proc.setParam(QStringLiteral("SHEET_NAME"), text(sheet->name));
+            proc.setParam(QStringLiteral("SHEET_XLS_NAME"), text(sheet->xlsName));
+            proc.setParam(QStringLiteral("SHEET_DESC"), text(sheet->description));
+            proc.setParam(QStringLiteral("SHEET_SHIF"), text(sheet->code));
+            proc.setParam(QStringLiteral("DINFROM"), integerOrNull(sheet->dinFrom));
+            proc.setParam(QStringLiteral("DINTO"), integerOrNull(sheet->dinTo));
+            proc.setParam(QStringLiteral("DINKEY"), textOrNull(sheet->dinKey.trimmed()));
+            proc.setParam(QStringLiteral("DINSTEP"), QVariant());
+            proc.setParam(QStringLiteral("DINCOLUMN"), QVariant());
+            proc.setParam(QStringLiteral("REPORT_ID"), idOf(sheet->report));
+            proc.execute();
+            sheet->id = proc.value(QStringLiteral("SHEET_ID")).toLongLong();
+            progress.step();
+        }
+    }
+
+    // Row kinds and columns declared at report level belong to no sheet:
+    // the tables have no place for them and no cell ever finds them, so they
+    // are not written.
+    progress.stage(QStringLiteral("Добавяне на Видове"), m_vids.count());
+    if (!m_vids.isEmpty()) {
+        db::StoredProc proc(transaction, QStringLiteral("PROC_VID"));
+        db::Query setParent(transaction);
+        setParent.prepare(QStringLiteral("UPDATE VID SET PARENT_ID=:PARENT_ID WHERE VID_ID = :VID_ID"));
+        for (TVid* vid : m_vids) {
+            if (vid->sheet) {
+                proc.setParam(QStringLiteral("VID_SHIF"), text(vid->code));
+                proc.setParam(QStringLiteral("VID_NAME"), text(vid->name));
+                proc.setParam(QStringLiteral("VID_DESC"), text(vid->description));
+                proc.setParam(QStringLiteral("DIN_ADDRESS"), textOrNull(vid->dinAddress));
+                proc.setParam(QStringLiteral("DIN_KEY"), QVariant());
+                proc.setParam(QStringLiteral("SHEET_ID"), idOf(vid->sheet));
+                proc.execute();
+                vid->id = proc.value(QStringLiteral("VID_ID")).toLongLong();
+                if (vid->parent) {
+                    setParent.setParam(QStringLiteral("PARENT_ID"), idOf(vid->parent));
+                    setParent.setParam(QStringLiteral("VID_ID"), idOf(vid));
+                    setParent.execute();
+                }
+            }
+            progress.step();
+        }
+    }
+
+    progress.stage(QStringLiteral("Добавяне на Колони"), m_columns.count());
+    if (!m_columns.isEmpty()) {
+        db::StoredProc proc(transaction, QStringLiteral("PROC_COLUMNS"));
+        for (TColumn* column : m_columns) {
+            if (column->sheet) {
+                proc.setParam(QStringLiteral("COLUMN_SHIF"), text(column->code));
+                proc.setParam(QStringLiteral("COLUMN_NAME"), text(column->name));
+                proc.setParam(QStringLiteral("COLUMN_DESC"), text(column->description));
+                proc.setParam(QStringLiteral("SHEET_ID"), idOf(column->sheet));
+                proc.execute();
+                column->id = proc.value(QStringLiteral("COLUMN_ID")).toLongLong();
+            }
+            progress.step();
+        }
+    }
+
+    progress.stage(QStringLiteral("Добавяне на адреси ..."), m_dataCells.count());
+    if (!m_dataCells.isEmpty()) {
+        db::StoredProc check(transaction, QStringLiteral("PROC_DATA_CELLS_CHECK"));
+        db::Query insert(transaction);
+        insert.prepare(QString::fromLatin1(kInsertDataCell));
+        int done = 0;
+        for (TDataCell* cell : m_dataCells) {
+            check.setParam(QStringLiteral("CELL_SHIF"), text(cell->code));
+            check.setParam(QStringLiteral("CELL_NAME"), text(cell->name));
+            check.setParam(QStringLiteral("CELL_ADDRESS"), text(cell->address));
+            check.setParam(QStringLiteral("VID_ID"), idOf(cell->vid));
+            check.setParam(QStringLiteral("COLUMN_ID"), idOf(cell->column));
+            check.setParam(QStringLiteral("SHEET_ID"), idOf(cell->sheet));
+            check.execute();
+            const QVariant existing = check.value(QStringLiteral("CELL_ID"));
+            if (existing.isNull()) {
+                insert.setParam(QStringLiteral("CELL_SHIF"), text(cell->code));
+                insert.setParam(QStringLiteral("CELL_NAME"), text(cell->name));
+                insert.setParam(QStringLiteral("CELL_DESC"), text(cell->description));
+                insert.setParam(QStringLiteral("CELL_ADDRESS"), text(cell->address));
+                insert.setParam(QStringLiteral("VID_ID"), idOf(cell->vid));
+                insert.setParam(QStringLiteral("COLUMN_ID"), idOf(cell->column));
+                insert.setParam(QStringLiteral("SHEET_ID"), idOf(cell->sheet));
+                insert.execute();
+            } else {
+                cell->id = existing.toLongLong();
+            }
+            if (++done % DataCellBatch == 0) {
+                transaction.commit();
+                transaction.start();
+                feedback.ProcessEvents();
+            }
+            progress.step();
+        }
+    }
+    progress.close();
+
+    insertCells(transaction, kInsertInfoCell, m_infoCells);
+    insertCells(transaction, kInsertCheckCell, m_checkCells);
+
+    db::Query summary(transaction);
+    summary.prepare(QStringLiteral("update sheets  set   SUMMARY_REPORT = 1 where report_id = :report_id"));
+    summary.setParam(QStringLiteral("report_id"), idOf(m_reports[0]));
+    summary.execute();
+    transaction.commit();
+    return true;
+}
+
+} // namespace nolt
