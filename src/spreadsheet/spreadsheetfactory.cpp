@@ -3,6 +3,9 @@
 #ifdef NOLT_HAVE_AUTOMATION
 #include "spreadsheet/automation/automationspreadsheet.h"
 #endif
+#ifdef NOLT_HAVE_NATIVE
+#include "spreadsheet/native/nativespreadsheet.h"
+#endif
 
 namespace nolt {
 
@@ -16,8 +19,11 @@ std::unique_ptr<TSpreadsheet> CreateSpreadsheet(ReaderKind kind)
         throw SpreadsheetError(QStringLiteral("Програмата е построена без връзка с LibreOffice."));
 #endif
     case ReaderKind::Native:
-        // The native .xls reader joins here once it is built.
+#ifdef NOLT_HAVE_NATIVE
+        return std::make_unique<TNativeSpreadsheet>();
+#else
         throw SpreadsheetError(QStringLiteral("Четецът на .xls файлове (Native Excel) не е наличен."));
+#endif
     }
     throw SpreadsheetError(QStringLiteral("Непознат начин на четене."));
 }

@@ -225,8 +225,11 @@ size_t TXlsWorkbookParser::parseSheet(const SheetEntry& entry, TXlsWorkbook::She
     BiffRecord r;
     if (!reader.next(r) || r.id != biff::kBof || r.size < 4)
         throw XlsFormatError::damaged();
-    // Charts and other kinds of sheet hold no cells to read.
+    // Charts and other kinds of sheet hold no cells to read; a sheet that
+    // points back at the globals is damage.
     const uint16_t kind = r.u16(2);
+    if (kind == kGlobalsSubstream)
+        throw XlsFormatError::damaged();
     const bool cells = kind == kWorksheetSubstream || kind == kMacroSubstream;
 
     int depth = 1;          // charts embedded in a sheet nest their own BOF..EOF
