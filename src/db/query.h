@@ -85,13 +85,15 @@ public:
     QVariant value(const QString &name) const;   // throws on an unknown column
     bool isNull(int index) const;
     bool isNull(const QString &name) const;
-    Numeric numeric(int index) const;             // exact NUMERIC/integer value (0 for NULL)
+    Numeric numeric(int index) const;             // exact value of a NUMERIC/integer column (0 for NULL)
     Numeric numeric(const QString &name) const;
     QVariantMap row() const;                      // column name -> value
 
     Transaction &transaction() const;
-    // Called by the transaction when it ends.
-    void transactionEnded();
+    // Called by the layer when the transaction object or its connection goes
+    // away: the statement and cursor are freed; after the transaction object
+    // is gone (`transactionDestroyed`) every further use throws.
+    void releaseHandles(bool transactionDestroyed);
 
 private:
     struct Impl;
