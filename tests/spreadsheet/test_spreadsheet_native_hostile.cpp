@@ -225,6 +225,25 @@ TEST(NativeReaderHostile, CraftedRecordsAreRefused)
     EXPECT_TRUE(refused(many.bytes));
 }
 
+// A number in a date style that no calendar can show (found by fuzzing:
+// converting it to a date overflowed) stays a number.
+TEST(NativeReaderHostile, ImpossibleDatesStayNumbers)
+{
+    const auto number = [](uint16_t row, double v) {
+        Bytes body = {uint8_t(row), 0, 0, 0, 0, 0}; // row, column 0, style 0
+        body.resize(14);
+        std::memcpy(body.data() + 6, &v, 8);
+        return body;
+    };
+    Stream s;
+    s.bof(5).rec(0x00E0, {0, 0, 14, 0, 0, 0}).sheet(12 + 10 + 13 + 4).eof(); // style 0: format 14, a date
+    s.bof(0x10).rec(0x0203, number(0, 45322)).rec(0x0203, number(1, -8.2e303)).rec(0x0203, number(2, 3e6)).eof();
+    const TXlsWorkbook book = TXlsWorkbook::fromMemory(s.bytes.data(), s.bytes.size());
+    EXPECT_EQ(book.value(0, 1, 1).toText(), QStringLiteral("31.01.2024"));
+    EXPECT_TRUE(book.value(0, 2, 1).isNumber());
+    EXPECT_EQ(book.value(0, 3, 1).toText(), QStringLiteral("3000000"));
+}
+
 // Random damage to real files: the reader may refuse or read, never crash.
 TEST(NativeReaderHostile, RandomDamageNeverCrashes)
 {

@@ -23,6 +23,9 @@ constexpr uint8_t kVisualBasicModule = 6;
 constexpr unsigned kNoStyle = 0xFFFFFFFFu;
 // Days from 1899-12-30 to 1904-01-01, the day 0 of the 1904 date system.
 constexpr double k1904Offset = 1462;
+// Serials of 0001-01-01 and of the day after 9999-12-31.
+constexpr double kFirstSerial = -693593;
+constexpr double kLastSerial = 2958466;
 
 // A number stored in 30 bits: an integer or the high bits of a double,
 // optionally to be divided by 100.
@@ -188,10 +191,16 @@ void TXlsWorkbookParser::readSharedStrings(const BiffRecord& sst, TBiffRecordRea
 void TXlsWorkbookParser::addNumber(TXlsWorkbook::Sheet& sheet, unsigned row, unsigned column, double value, unsigned xf)
 {
     using Kind = TXlsWorkbook::CellKind;
-    if (m_formats.isDateXf(xf))
-        sheet.cells.push_back({TXlsWorkbook::cellKey(row, column), Kind::Date, 0, m_date1904 ? value + k1904Offset : value});
-    else
-        sheet.cells.push_back({TXlsWorkbook::cellKey(row, column), Kind::Number, 0, value});
+    if (m_formats.isDateXf(xf)) {
+        const double serial = m_date1904 ? value + k1904Offset : value;
+        // A number no calendar can show (beyond the years 1 to 9999, or not
+        // a number at all) stays a number.
+        if (serial >= kFirstSerial && serial < kLastSerial) {
+            sheet.cells.push_back({TXlsWorkbook::cellKey(row, column), Kind::Date, 0, serial});
+            return;
+        }
+    }
+    sheet.cells.push_back({TXlsWorkbook::cellKey(row, column), Kind::Number, 0, value});
 }
 
 void TXlsWorkbookParser::addText(TXlsWorkbook::Sheet& sheet, unsigned row, unsigned column, uint32_t text)
