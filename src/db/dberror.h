@@ -12,7 +12,9 @@ class DbError : public std::runtime_error {
 public:
     // Error codes of the database that callers react to.
     static constexpr long LoginRefused = 335544472;   // wrong user name or password
-    static constexpr long LockConflict = 335544345;   // update conflicts with another transaction
+    static constexpr long UpdateConflict = 335544336; // deadlock / update conflicts with a concurrent update
+    static constexpr long UniqueKey = 335544665;      // violation of a primary or unique key
+    static constexpr long ForeignKey = 335544466;     // violation of a foreign key
     static constexpr long ObjectInUse = 335544453;    // object in use / unsuccessful metadata update
     static constexpr long FileInUse = 335544344;      // I/O error, e.g. the file is held by another process
 

@@ -540,8 +540,8 @@ IMessageMetadata *Query::Impl::fillInput(IMessageMetadata *&owned)
     if (params.empty())
         return nullptr;
     // Text parameters are encoded first: one longer than the declared field
-    // (a LIKE pattern, a CHAR compared with a longer text) gets a field of
-    // its own length, so the database, not the buffer, judges its length.
+    // is sent whole in a wider field, so that the database refuses it with
+    // its own "string right truncation" error instead of the text being cut.
     std::vector<QByteArray> texts(params.size());
     std::vector<size_t> widen;
     for (size_t i = 0; i < params.size(); ++i) {
