@@ -268,3 +268,39 @@ TEST(AutomationSpreadsheetLifetime, ALoadThatTakesTooLongIsGivenUp)
     EXPECT_FALSE(processAlive(pid));
     r.StopReader();
 }
+
+// Runs only with a display (ctest runs it under Xvfb): the shown workbook
+// moves into a normal window and its office stays when the reader stops.
+TEST(AutomationSpreadsheetVisible, AShownWorkbookStaysOpenForTheUser)
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no display";
+    QTemporaryDir dir;
+    TAutomationSpreadsheet::Options o;
+    o.display = TAutomationSpreadsheet::Options::Display::Visible;
+    long pid = -1;
+    {
+        TAutomationSpreadsheet r(o);
+        ASSERT_FALSE(r.isHeadless());
+        r.StartReader();
+        pid = r.officePid();
+        r.OpenWorkbook(fixturePath(fixture::kCellsWorkbook));
+        r.SelectSheet(QStringLiteral("Числа"));
+        r.SetValue(QStringLiteral("A1"), CellVariant::number(77));
+        r.ShowWorkbook();
+        // The workbook lives on in its new window, writes included.
+        r.SaveWorkbookAs(dir.filePath(QStringLiteral("shown.xls")));
+        r.StopReader();
+        EXPECT_TRUE(processAlive(pid));
+    }
+    EXPECT_TRUE(processAlive(pid)) << "the user's office was closed";
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+
+    TAutomationSpreadsheet check(headless());
+    check.StartReader();
+    check.OpenWorkbook(dir.filePath(QStringLiteral("shown.xls")));
+    check.SelectSheet(QStringLiteral("Числа"));
+    EXPECT_EQ(check.RangeValue(QStringLiteral("A1")).toText(), QStringLiteral("77"));
+    check.StopReader();
+}

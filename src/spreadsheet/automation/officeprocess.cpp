@@ -100,8 +100,9 @@ void TOfficeProcess::start()
         if (m_exitStatus != kRestartExitCode)
             break;
     }
+    const int status = m_exitStatus;
     stop();
-    throw SpreadsheetError(QStringLiteral("LibreOffice не може да бъде стартиран."));
+    throw SpreadsheetError(QStringLiteral("LibreOffice не може да бъде стартиран (код %1).").arg(status));
 }
 
 bool TOfficeProcess::spawn()
@@ -145,7 +146,7 @@ bool TOfficeProcess::spawn()
         if (devnull >= 0) {
             ::dup2(devnull, 0);
             ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
+            if (!::getenv("NOLT_OFFICE_STDERR")) ::dup2(devnull, 2);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -251,15 +252,20 @@ void TOfficeProcess::release() noexcept
         return;
     m_released = true;
     dropConnection();
-    if (m_profile)
+    QString profile;
+    if (m_profile) {
         m_profile->setAutoRemove(false);
+        profile = m_profile->path();
+    }
     // Reap the office when the user closes it, so it leaves no zombie while
-    // this program runs on.
+    // this program runs on, and remove its profile then.
     if (m_pid > 0) {
         const pid_t pid = m_pid;
-        std::thread([pid] {
+        std::thread([pid, profile] {
             int status = 0;
             ::waitpid(pid, &status, 0);
+            if (!profile.isEmpty())
+                QDir(profile).removeRecursively();
         }).detach();
     }
 }
