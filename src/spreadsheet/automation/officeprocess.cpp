@@ -127,6 +127,8 @@ bool TOfficeProcess::spawn()
 
     const pid_t parent = ::getpid();
     const bool headless = m_headless;
+    // NOLT_OFFICE_STDERR keeps the office's error output (diagnosing starts).
+    const bool keepStderr = qEnvironmentVariableIsSet("NOLT_OFFICE_STDERR");
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;
@@ -146,7 +148,8 @@ bool TOfficeProcess::spawn()
         if (devnull >= 0) {
             ::dup2(devnull, 0);
             ::dup2(devnull, 1);
-            if (!::getenv("NOLT_OFFICE_STDERR")) ::dup2(devnull, 2);
+            if (!keepStderr)
+                ::dup2(devnull, 2);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
