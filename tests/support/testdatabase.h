@@ -13,9 +13,10 @@ namespace nolt {
 //     TestDatabase db;
 //     db::Transaction tr(db.connection());
 //     db::Query q(tr, "select count(*) from EX");
-// The first TestDatabase of a process runs create.sql through CreateDatabase;
-// every later one starts from a copy of that untouched file, which is the
-// same database at a fraction of the cost.
+// The database is a copy of one that CreateDatabase made from create.sql
+// (made once per version of the script and kept in the temporary folder),
+// which is the same database at a fraction of the cost. Forced writes are
+// off in test databases.
 class TestDatabase
 {
 public:
