@@ -1,0 +1,44 @@
+// The intake window's pickers: reports, periods (with a typed period added
+// on the spot) and the user's divisions, and the single-file page's search
+// for a division by the code in a file name.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+namespace nolt {
+
+namespace db { class Transaction; }
+
+// One item of a picker: the key and the text shown.
+struct TPickItem {
+    qint64 id = 0;
+    QString text;
+};
+
+// REPORT: REPORT_ID, REPORT_NAME.
+QVector<TPickItem> LoadReports(db::Transaction& transaction);
+// PERIODS ordered by name, shown as PERIOD_NAME + " " + PERIOD_BEGIN + " " +
+// PERIOD_END (short dates), at most 82 characters.
+QVector<TPickItem> LoadPeriods(db::Transaction& transaction);
+// DIVISIONS the user maintains (FROM_INPUT_VALUES null), shown as ShifLongName:
+// DIV_SHIF + " " + DIV_LONG_NAME, or the long name alone; at most 61 characters.
+QVector<TPickItem> LoadDivisionPicker(db::Transaction& transaction);
+
+// A typed period: PROC_ADD_PERIOD with the text trimmed of blanks; the
+// period's key (an existing period of that name, or a new one).
+qint64 AddTypedPeriod(db::Transaction& transaction, const QString& typedText);
+
+// The single-file page's search: the long name of the division whose code
+// equals code exactly; empty when there is none.
+QString DivisionLongNameByCode(db::Transaction& transaction, const QString& code);
+
+// The report's cell that names the division (name-from-a-cell mode).
+struct TDivisionNameCell {
+    QString sheet;     // REPORT.DIV_NAME_SHEET
+    QString address;   // REPORT.DIV_NAME_ADDRESS
+};
+TDivisionNameCell LoadDivisionNameCell(db::Transaction& transaction, qint64 reportId);
+
+} // namespace nolt
