@@ -16,6 +16,7 @@
 namespace nolt {
 
 struct BiffRecord;
+class TBiffRecordReader;
 
 class TXlsWorkbookParser {
 public:
@@ -39,7 +40,7 @@ private:
     void parseGlobals();
     // Reads one sheet's records; returns where they end in the stream.
     size_t parseSheet(const SheetEntry& entry, TXlsWorkbook::Sheet& sheet);
-    void readSharedStrings(const BiffRecord& sst, class TBiffRecordReader& reader);
+    void readSharedStrings(const BiffRecord& sst, TBiffRecordReader& reader);
     void addNumber(TXlsWorkbook::Sheet& sheet, unsigned row, unsigned column, double value, unsigned xf);
     void addText(TXlsWorkbook::Sheet& sheet, unsigned row, unsigned column, uint32_t text);
     uint32_t errorText(uint8_t code);
