@@ -90,6 +90,8 @@ void Connection::attach(const ConnectionParams &params, bool createFile)
         if (!params.role.isEmpty())
             dpb->insertString(&status, isc_dpb_sql_role_name, params.role.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1251");
+        if (params.forcedWrites)
+            dpb->insertInt(&status, isc_dpb_force_write, *params.forcedWrites ? 1 : 0);
         if (createFile) {
             dpb->insertInt(&status, isc_dpb_page_size, 8192);
             dpb->insertInt(&status, isc_dpb_sql_dialect, 3);

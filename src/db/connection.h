@@ -12,6 +12,7 @@
 // A Connection must outlive its transactions; closing it ends every open
 // transaction by that transaction's default action.
 #include <QString>
+#include <optional>
 #include <set>
 
 namespace Firebird {
@@ -27,6 +28,10 @@ struct ConnectionParams {
     QString user = QStringLiteral("SYSDBA");
     QString password;              // empty: no password parameter is sent
     QString role;                  // optional SQL role
+    // When set, changes the database's forced-writes flag (kept in the file).
+    // Building a new database with it off and turning it on afterwards saves
+    // a disk flush per DDL commit.
+    std::optional<bool> forcedWrites;
 };
 
 class Connection {

@@ -15,6 +15,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         params.database = dir.filePath(QStringLiteral("test.fdb"));
         params.user = QStringLiteral("SYSDBA");
+        params.forcedWrites = false;   // a throw-away file needs no flush per commit
         conn.create(params);
     }
 
