@@ -1,5 +1,6 @@
 // Importing definition documents into a fresh database.
 #include "qstringprinter.h"
+#include "largedefinition.h"
 #include "recordingfeedback.h"
 
 #include "db/query.h"
@@ -208,4 +209,40 @@ TEST_F(ReportDefImport, FailuresRaiseAndLeaveNothingStored)
         "<column name=\"c\" shif=\"C\"/><datacell name=\"d\" address=\"$AAAAAA$123456\" vid=\"V\" column=\"C\"/>"
         "</sheet></sheets></report></reports>")));
     EXPECT_EQ(count(QStringLiteral("REPORT")), 0);
+}
+
+TEST_F(ReportDefImport, RealisticDefinitionEndToEnd)
+{
+    TXmlToDBStruct x;
+    x.LoadXml(LargeDefinition(2000));
+    x.ParseXml();
+    ASSERT_EQ(x.DataCells().count(), 2000);
+    ASSERT_TRUE(x.ImportStructure(tr, 1, {}, feedback));
+    EXPECT_EQ(feedback.eventRounds, 0);  // no batch commit below 5000 cells
+
+    EXPECT_EQ(count(QStringLiteral("SHEETS")), 3);
+    EXPECT_EQ(count(QStringLiteral("DATA_CELLS")), 2000);
+    EXPECT_EQ(count(QStringLiteral("VID")), 3 * 67);
+    EXPECT_EQ(count(QStringLiteral("COLUMNS")), 30);
+    // Every cell lies in its row kind's row, on its row kind's sheet.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DATA_CELLS d join VID v on v.VID_ID = d.VID_ID "
+                                    "where v.SHEET_ID = d.SHEET_ID and v.DIN_ADDRESS = '$A$' || "
+                                    "substring(d.CELL_ADDRESS from 4)")),
+              QVariant(2000));
+    // Row kinds nest three deep: grandchildren have a parent with a parent.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from VID v join VID p on p.VID_ID = v.PARENT_ID "
+                                    "where p.PARENT_ID is not null")),
+              QVariant(3 * 22));
+    EXPECT_EQ(rows(QStringLiteral("select DIN_FROM, DIN_TO, DIN_KEY from SHEETS where SHEET_SHIF = 'L1'")),
+              (QList<QVariantList>{{5, 71, QStringLiteral("Shif")}}));
+}
+
+TEST_F(ReportDefImport, CommitsEveryBatchOfDataCells)
+{
+    TXmlToDBStruct x;
+    x.LoadXml(LargeDefinition(TXmlToDBStruct::DataCellBatch + 10));
+    x.ParseXml();
+    ASSERT_TRUE(x.ImportStructure(tr, 1, {}, feedback));
+    EXPECT_EQ(feedback.eventRounds, 1);
+    EXPECT_EQ(count(QStringLiteral("DATA_CELLS")), TXmlToDBStruct::DataCellBatch + 10);
 }
