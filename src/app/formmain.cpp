@@ -221,7 +221,7 @@ void TFormMain::CreateMenus()
             const QString name = QString::fromUtf8(item);
             if (name == QLatin1String("-"))
                 menu->addSeparator();
-            else if (name == QLatin1String("Тема"))
+            else if (name == QStringLiteral("Тема"))
                 menu->addMenu(m_themeMenu);
             else
                 menu->addAction(Action(name));
@@ -249,7 +249,7 @@ void TFormMain::CreateToolBars()
             const QString name = QString::fromUtf8(item);
             if (name == QLatin1String("-")) {
                 separatorBeforeHidden = toolBar->addSeparator();
-            } else if (name == QLatin1String("Тема")) {
+            } else if (name == QStringLiteral("Тема")) {
                 auto* button = new QToolButton(toolBar);
                 button->setText(QStringLiteral("Тема"));
                 button->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));

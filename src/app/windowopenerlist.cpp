@@ -5,12 +5,17 @@
 // An action with no line here stays disabled ("Не е налично в тази версия.").
 #include "app/appcontext.h"
 #include "app/windowopeners.h"
+#include "reference/uformdivisions.h"
+#include "reference/uformperiodi.h"
+#include "reportdef/checks/formcheckreport.h"
 
 namespace nolt {
 
 void RegisterWindowOpeners(TWindowOpeners& openers)
 {
-    Q_UNUSED(openers);
+    openers.Register(QStringLiteral("acDivisions"), [](TAppContext& c) { TuFormDivisions window(c); window.exec(); });
+    openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) { TuFormPeriodi window(c); window.exec(); });
+    openers.Register(QStringLiteral("acCheckReport"), [](TAppContext& c) { TFormCheckReport window(c); window.exec(); });
 }
 
 } // namespace nolt

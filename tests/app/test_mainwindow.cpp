@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -114,7 +115,6 @@ TEST(MainWindow, ChosenThemeIsStoredAndRestored)
     TAppContext context;
     context.storage = &storage;
     TWindowOpeners openers;
-    const QString before = QApplication::style()->name();
     {
         TFormMain window(context, openers);
         window.ApplyTheme(QStringLiteral("Fusion"));
@@ -124,5 +124,4 @@ TEST(MainWindow, ChosenThemeIsStoredAndRestored)
     TFormMain window(context, openers);
     window.RestoreTheme();
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
-    Q_UNUSED(before);
 }
