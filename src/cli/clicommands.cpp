@@ -7,7 +7,17 @@
 // Function, name, options, summary.
 #define NOLT_CLI_COMMANDS(X)                                                 \
     X(runCreateDb, "create-db", "--db FILE [--user U] [--password P]",       \
-      "create a new, empty database file")
+      "create a new, empty database file")                                 \
+    X(runConsolidate, "consolidate",                                         \
+      "--db DB --report NAME --period NAME [--template FILE] --out FILE "    \
+      "[--override-formulas]",                                               \
+      "fill the consolidation template with a period's sums, save to FILE") \
+    X(runImport, "import",                                                   \
+      "--db DB (--xml FILE | --template FILE --name NAME [--description TEXT]) " \
+      "[--add-to-existing] [--reader native|automation]",                    \
+      "import a report definition (XML document or template workbook)")     \
+    X(runStatus, "status", "--db DB --report NAME --period NAME",            \
+      "list the divisions and whether each has submitted (Да/Не)")
 
 namespace nolt {
 

@@ -1,0 +1,99 @@
+// consolidate: fills the report's consolidation template with the sums of a
+// period and saves the result to a file (the format follows its extension).
+#include "cli/cliargs.h"
+#include "cli/clilookup.h"
+#include "cli/clioutput.h"
+#include "connection/datafolder.h"
+#include "db/connection.h"
+#include "db/transaction.h"
+#include "outputs/consolidation.h"
+#include "outputs/pathmacros.h"
+#include "spreadsheet/automation/automationspreadsheet.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace nolt {
+
+namespace {
+
+// Prints the run's message and counts the cells written.
+class CliConsolidationObserver : public TConsolidationObserver {
+public:
+    void setMaximum(Bar, int) override {}
+    void step(Bar bar) override
+    {
+        if (bar == Bar::Cells)
+            ++cells;
+        else if (bar == Bar::Sheets)
+            ++sheets;
+    }
+    void showError(const QString& text) override { cliErr(text); }
+    int cells = 0;
+    int sheets = 0;
+};
+
+} // namespace
+
+int runConsolidate(CliArgs& args)
+{
+    db::ConnectionParams params;
+    params.database = args.required(QStringLiteral("db"));
+    params.user = args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    params.password = args.value(QStringLiteral("password"));
+    const QString reportName = args.required(QStringLiteral("report"));
+    const QString periodName = args.required(QStringLiteral("period"));
+    const QString templateArg = args.value(QStringLiteral("template"));
+    const QString out = QFileInfo(args.required(QStringLiteral("out"))).absoluteFilePath();
+    const bool overrideFormulas = args.flag(QStringLiteral("override-formulas"));
+    args.finish();
+
+    QElapsedTimer timer;
+    timer.start();
+    db::Connection connection;
+    connection.open(params);
+    db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
+    TConsolidation consolidation(transaction);
+
+    TConsolidation::Options options;
+    options.reportId = cliReportId(transaction, reportName);
+    options.periodId = cliPeriodId(transaction, periodName);
+    options.overrideFormulas = overrideFormulas;
+    if (!templateArg.isEmpty()) {
+        options.templatePath = QFileInfo(templateArg).absoluteFilePath();
+    } else {
+        for (const ConsolidationReport& r : consolidation.reports()) {
+            if (r.id == options.reportId)
+                options.templatePath
+                    = ExpandPathMacros(r.defaultFilePath, PathMacroFolders::current(GetDataFolder()));
+        }
+    }
+    const QStringList failures
+        = TConsolidation::Validate(options.templatePath, options.reportId, options.periodId);
+    if (!failures.isEmpty())
+        throw std::runtime_error(failures.join(QStringLiteral("\n")).toStdString());
+
+    TAutomationSpreadsheet::Options officeOptions;
+    officeOptions.display = TAutomationSpreadsheet::Options::Display::Headless;
+    TAutomationSpreadsheet sheet(officeOptions);
+    sheet.StartReader();
+    CliConsolidationObserver observer;
+    try {
+        consolidation.Run(sheet, options, consolidation.LoadSheets(options.reportId),
+                          consolidation.LoadTables(options.reportId), observer);
+        sheet.SaveWorkbookAs(out);
+    } catch (...) {
+        sheet.StopReader();
+        throw;
+    }
+    sheet.StopReader();
+    cliOut(QStringLiteral("Обединението е записано: %1 (листове: %2, клетки: %3, %4 s)")
+               .arg(out)
+               .arg(observer.sheets)
+               .arg(observer.cells)
+               .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    return 0;
+}
+
+} // namespace nolt

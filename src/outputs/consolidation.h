@@ -1,0 +1,100 @@
+// TConsolidation: fills a consolidation template with the stored values of
+// one report for one period. Every data cell of every ticked sheet gets the
+// sum of its values over all files of the period, dynamic-area key cells get
+// their row kind's code or name, and the rows of the report's user-defined
+// tables are listed with their division. The logic runs without widgets on
+// the transaction and spreadsheet its caller gives it.
+#pragma once
+
+#include "outputs/consolidationobserver.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nolt {
+
+class TSpreadsheet;
+namespace db {
+class Transaction;
+}
+
+// One row of the sheet list: a sheet of the report that owns data cells.
+struct ConsolidationSheet {
+    qint64 id = 0;
+    int active = 1;
+    QString xlsName;
+    QString dinKey;
+};
+
+// One row of the table list: a user-defined table of the report.
+struct ConsolidationTable {
+    int active = 1;
+    qint64 tblId = 0;
+    QString tblName;
+    QString sheetName;        // the sheet the table's rows come from
+    qint64 tblBegin = 0;
+    qint64 tblEnd = 0;
+    QString sheetSprName;     // the template sheet to list them on, when given
+    qint64 sheetSprBegin = 0; // the first template row, when in 1..65535
+    int divCol = 0;           // the column of the division label, when in 1..255
+};
+
+struct ConsolidationReport {
+    qint64 id = 0;
+    QString name;
+    QString description;
+    QString defaultFilePath;  // the template, in macro form
+};
+
+struct ConsolidationPeriod {
+    qint64 id = 0;
+    QString name;
+    QString caption;          // name, begin and end date separated by blanks
+};
+
+class TConsolidation {
+public:
+    explicit TConsolidation(db::Transaction& transaction);
+
+    QList<ConsolidationReport> reports() const;
+    QList<ConsolidationPeriod> periods() const;
+
+    // The sheets of the report that own data cells, ticked unless their
+    // SUMMARY_REPORT is set to something other than 1.
+    QList<ConsolidationSheet> LoadSheets(qint64 reportId) const;
+    QList<ConsolidationTable> LoadTables(qint64 reportId) const;
+
+    // Makes the chosen template the report's default at once (commit retaining).
+    void StoreTemplatePath(qint64 reportId, const QString& collapsedPath);
+
+    // The failing checks before a run, each as "- " + text; empty when the
+    // run may start. templatePath is already expanded.
+    static QStringList Validate(const QString& templatePath, qint64 reportId, qint64 periodId);
+
+    struct Options {
+        QString templatePath;       // expanded
+        qint64 reportId = 0;
+        qint64 periodId = 0;
+        bool overrideFormulas = false;
+    };
+
+    // Opens the template in the started spreadsheet and fills it. Whatever
+    // happens, calculation is set back to automatic and recalculated once;
+    // showing or saving the workbook is left to the caller. Errors of the
+    // spreadsheet (a missing sheet, an unreadable template) and of the
+    // database end the run and propagate; single-cell write failures don't.
+    void Run(TSpreadsheet& sheet, const Options& options, const QList<ConsolidationSheet>& sheets,
+             const QList<ConsolidationTable>& tables, TConsolidationObserver& observer);
+
+private:
+    void fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
+                   TConsolidationObserver& observer);
+    // False when the tables phase must end (a source sheet is unknown).
+    bool fillTable(TSpreadsheet& sheet, const Options& options, const ConsolidationTable& row,
+                   TConsolidationObserver& observer);
+
+    db::Transaction& m_transaction;
+};
+
+} // namespace nolt

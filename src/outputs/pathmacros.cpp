@@ -1,0 +1,74 @@
+#include "outputs/pathmacros.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace nolt {
+
+namespace {
+
+const QString kAppMacro = QStringLiteral("%app_path%");
+const QString kDbMacro = QStringLiteral("%db_path%");
+
+QString withoutTrailingSeparator(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+QString withTrailingSeparator(const QString& folder)
+{
+    if (folder.isEmpty())
+        return folder;
+    return withoutTrailingSeparator(folder) + QLatin1Char('/');
+}
+
+QString replaceFirst(const QString& text, const QString& what, const QString& by)
+{
+    if (what.isEmpty())
+        return text;
+    const qsizetype at = text.indexOf(what, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return text;
+    QString out = text;
+    out.replace(at, what.size(), by);
+    return out;
+}
+
+// Stored paths may come from the Windows program with backslashes; after
+// expansion they use the platform's separator.
+QString toPlatformSeparators(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (path.contains(QStringLiteral("//")))
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return path;
+}
+
+} // namespace
+
+PathMacroFolders PathMacroFolders::current(const QString& dataFolder)
+{
+    PathMacroFolders f;
+    f.appFolder = withoutTrailingSeparator(QCoreApplication::applicationDirPath());
+    f.dataFolder = withoutTrailingSeparator(dataFolder);
+    return f;
+}
+
+QString ExpandPathMacros(const QString& path, const PathMacroFolders& folders)
+{
+    QString out = replaceFirst(path, kAppMacro, withTrailingSeparator(folders.appFolder));
+    out = replaceFirst(out, kDbMacro, withTrailingSeparator(folders.dataFolder));
+    if (out == path)
+        return path;
+    return toPlatformSeparators(out);
+}
+
+QString CollapsePathMacros(const QString& path, const PathMacroFolders& folders)
+{
+    QString out = replaceFirst(path, withoutTrailingSeparator(folders.appFolder), kAppMacro);
+    return replaceFirst(out, withoutTrailingSeparator(folders.dataFolder), kDbMacro);
+}
+
+} // namespace nolt

@@ -1,0 +1,27 @@
+// Path macros of stored template paths.
+#include "outputs/pathmacros.h"
+
+#include <gtest/gtest.h>
+
+using namespace nolt;
+
+TEST(PathMacros, CollapseAndExpandRoundTrip)
+{
+    const PathMacroFolders folders{"/opt/nolt", "/home/u/data"};
+    struct Case {
+        QString path;
+        QString collapsed;
+    } cases[] = {
+        {"/opt/nolt/templates/a.xlt", "%app_path%/templates/a.xlt"},
+        {"/home/u/data/b.xlt", "%db_path%/b.xlt"},
+        {"/elsewhere/c.xlt", "/elsewhere/c.xlt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CollapsePathMacros(c.path, folders), c.collapsed);
+        EXPECT_EQ(ExpandPathMacros(c.collapsed, folders), c.path);
+    }
+    // Stored on Windows with a backslash after the macro: still the file.
+    EXPECT_EQ(ExpandPathMacros("%app_path%\\templates\\a.xlt", folders), "/opt/nolt/templates/a.xlt");
+    // Without a data folder the macro expands to nothing.
+    EXPECT_EQ(ExpandPathMacros("%db_path%x.xlt", PathMacroFolders{"/opt/nolt", ""}), "x.xlt");
+}
