@@ -21,10 +21,14 @@ Connection::~Connection()
 {
     try {
         close();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // A destructor must not throw; the engine frees what is left when
         // the process ends.
+        qWarning("Closing the database connection failed: %s", e.what());
     }
+    // Transactions that outlive the connection must not reach back into it.
+    for (Transaction *t : std::vector<Transaction *>(m_transactions.begin(), m_transactions.end()))
+        t->connectionDestroyed();
 }
 
 void Connection::prepareEnvironment()

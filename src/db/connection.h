@@ -9,8 +9,9 @@
 // How the layer is used: there is one Connection for the program. Windows
 // own their Transaction (one each, of the kind they need); logic classes
 // receive the `Transaction&` they work in and create Query objects on it.
-// A Connection must outlive its transactions; closing it ends every open
-// transaction by that transaction's default action.
+// Closing the connection ends every open transaction by that transaction's
+// default action; transactions and queries that outlive the Connection
+// object throw DbError when used.
 #include <QString>
 #include <optional>
 #include <set>

@@ -28,9 +28,16 @@ Transaction::Transaction(Connection &connection, TransactionKind kind)
 }
 
 Transaction::Transaction(Connection &connection, TransactionKind kind, DefaultAction defaultAction)
-    : m_connection(connection), m_kind(kind), m_defaultAction(defaultAction)
+    : m_connection(&connection), m_kind(kind), m_defaultAction(defaultAction)
 {
-    m_connection.registerTransaction(this);
+    connection.registerTransaction(this);
+}
+
+Connection &Transaction::connection() const
+{
+    if (!m_connection)
+        throw DbError(QStringLiteral("The transaction's connection no longer exists."));
+    return *m_connection;
 }
 
 Transaction::~Transaction()
@@ -49,14 +56,15 @@ Transaction::~Transaction()
     // Queries that outlive their transaction must not reach back into it.
     for (Query *q : std::vector<Query *>(m_queries.begin(), m_queries.end()))
         q->releaseHandles(true);
-    m_connection.unregisterTransaction(this);
+    if (m_connection)
+        m_connection->unregisterTransaction(this);
 }
 
 void Transaction::start()
 {
     if (m_tra)
         throw DbError(QStringLiteral("The transaction is already active."));
-    IAttachment *att = m_connection.attachment();
+    IAttachment *att = connection().attachment();
     fb::Status status;
     IXpbBuilder *tpb = nullptr;
     try {

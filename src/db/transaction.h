@@ -49,19 +49,20 @@ public:
     TransactionKind kind() const { return m_kind; }
     DefaultAction defaultAction() const { return m_defaultAction; }
     void setDefaultAction(DefaultAction action) { m_defaultAction = action; }
-    Connection &connection() const { return m_connection; }
+    Connection &connection() const;   // throws when the connection object is gone
 
     // For the layer itself: the handle, starting the transaction when needed.
     Firebird::ITransaction *handle();
     void registerQuery(Query *q) { m_queries.insert(q); }
     void unregisterQuery(Query *q) { m_queries.erase(q); }
-    // Called by the connection when it closes.
+    // Called by the connection when it closes, and when it is destroyed.
     void connectionClosing();
+    void connectionDestroyed() { m_connection = nullptr; }
 
 private:
     void closeCursors();
 
-    Connection &m_connection;
+    Connection *m_connection;
     TransactionKind m_kind;
     DefaultAction m_defaultAction;
     Firebird::ITransaction *m_tra = nullptr;

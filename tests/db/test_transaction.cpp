@@ -4,6 +4,7 @@
 #include "db/transaction.h"
 #include "tempdatabase.h"
 
+#include <memory>
 #include <optional>
 
 using namespace nolt::db;
@@ -130,6 +131,23 @@ TEST_F(TransactionTest, ClosingTheConnectionEndsTransactionsByTheirDefault)
     EXPECT_FALSE(open.isPrepared());
     conn.open(params);
     EXPECT_EQ(committedRows(), 1);
+}
+
+TEST(TransactionLifetime, ObjectsOutlivingTheConnectionFailCleanly)
+{
+    QTemporaryDir dir;
+    ConnectionParams params;
+    params.database = dir.filePath(QStringLiteral("t.fdb"));
+    params.forcedWrites = false;
+    auto conn = std::make_unique<Connection>();
+    conn->create(params);
+    Transaction tr(*conn);
+    Query q(tr, QStringLiteral("select 1 from rdb$database"));
+    q.execute();
+    conn.reset();
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_THROW(tr.start(), DbError);
+    EXPECT_THROW(q.execute(), DbError);
 }
 
 } // namespace
