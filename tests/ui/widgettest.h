@@ -1,0 +1,19 @@
+// Support for window tests: a QApplication on the offscreen platform, and a
+// watchdog that closes any message box a test runs into (so a failure shows
+// up as a recorded text, not as a test that hangs in a modal loop).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace nolt::test {
+
+// Texts of the message boxes closed by the watchdog, oldest first.
+QStringList& MessageBoxTexts();
+
+// Runs action once the next modal dialog is shown (from inside its event loop).
+void WhenModalShown(std::function<void(class ::QWidget*)> action);
+
+} // namespace nolt::test
