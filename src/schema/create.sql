@@ -63,6 +63,8 @@ CREATE TABLE VID (
     CONSTRAINT FK_VID_PARENT FOREIGN KEY (PARENT_ID)
         REFERENCES VID (VID_ID) ON DELETE SET NULL ON UPDATE CASCADE
 );
+/* PROC_VID finds a row kind by sheet and code for every row kind imported. */
+CREATE INDEX IX_VID_SHIF ON VID (SHEET_ID, VID_SHIF);
 
 CREATE TABLE COLUMNS (
     COLUMN_ID    BIGINT NOT NULL,
@@ -521,7 +523,9 @@ BEGIN
       AND V.VID_NAME = :VID_NAME
       AND V.VID_DESC = :VID_DESC
       AND V.SHEET_ID = :SHEET_ID
-    ORDER BY V.VID_ID
+    /* "+ 0": sort the matches found through IX_VID_SHIF rather than walk
+       the primary key. */
+    ORDER BY V.VID_ID + 0
     INTO :VID_ID;
   IF (VID_ID IS NULL) THEN
   BEGIN
@@ -600,7 +604,10 @@ BEGIN
       AND D.CELL_ADDRESS = :CELL_ADDRESS
       AND D.VID_ID = :VID_ID
       AND D.COLUMN_ID = :COLUMN_ID
-    ORDER BY D.CELL_ID
+    /* "+ 0" sorts the few matches found through IX_DATA_CELLS_ADDRESS
+       instead of walking the whole primary key for the first one, which
+       made importing a large definition quadratic. */
+    ORDER BY D.CELL_ID + 0
     INTO :CELL_ID;
 END^
 
