@@ -46,6 +46,7 @@ public:
     bool paramCheck() const;
 
     // Sets the text and prepares it (throws DbError with the database's text).
+    // Preparing starts the transaction when it is not active.
     void prepare(const QString &sql);
     bool isPrepared() const;
     QString sql() const;
