@@ -8,12 +8,14 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace nolt::test {
 
 // Texts of the message boxes closed by the watchdog, oldest first.
 QStringList& MessageBoxTexts();
 
 // Runs action once the next modal dialog is shown (from inside its event loop).
-void WhenModalShown(std::function<void(class ::QWidget*)> action);
+void WhenModalShown(std::function<void(QWidget*)> action);
 
 } // namespace nolt::test
