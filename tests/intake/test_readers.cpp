@@ -1,0 +1,65 @@
+// Both readers over the same real workbooks and archive: the native .xls
+// reader and LibreOffice must store exactly the same values.
+#include "intakedbtest.h"
+#include "zipwriter.h"
+
+#include "intake/intakerun.h"
+#include "spreadsheet/spreadsheet.h"
+
+#include <QFileInfo>
+
+namespace nolt {
+namespace {
+
+using Values = QMap<QString, double>;
+
+class ReadersTest : public IntakeDbTest {
+protected:
+    // Copies the fixtures into a fresh folder (AB12.xls packed as AB12.zip),
+    // runs the reader over it into its own period; the values by file name.
+    QMap<QString, Values> RunWith(ReaderKind kind, const QString& periodName)
+    {
+        QTemporaryDir folder;
+        QDir(folder.path()).mkdir(QStringLiteral("Ready"));
+        QFile::copy(IntakeFixture(QStringLiteral("101.xls")), QDir(folder.path()).filePath(QStringLiteral("101.xls")));
+        QFile wb(IntakeFixture(QStringLiteral("AB12.xls")));
+        EXPECT_TRUE(wb.open(QIODevice::ReadOnly));
+        WriteZip(QDir(folder.path()).filePath(QStringLiteral("AB12.zip")), {{"AB12.xls", wb.readAll()}});
+
+        TIntakeLists runLists = lists;
+        runLists.files = {{true, QStringLiteral("101.xls"), TFileType::Xls, div101, QStringLiteral("Първо")},
+                          {true, QStringLiteral("AB12.zip"), TFileType::Zip, divAB12, QStringLiteral("Второ")}};
+        const qint64 period = TReportBuilder(*tr).Period(periodName);
+        std::unique_ptr<TSpreadsheet> spreadsheet = CreateSpreadsheet(kind);
+        TScriptedFeedback runFeedback;
+        TIntakeRun run(*tr, *spreadsheet, runFeedback, settings, runLists);
+        EXPECT_TRUE(run.ProcessFolder(reportId, period, folder.path(), false));
+        EXPECT_EQ(run.FilesRead(), 2);
+        EXPECT_TRUE(runFeedback.errors.isEmpty()) << runFeedback.errors.join(" | ").toStdString();
+        EXPECT_TRUE(runFeedback.infoLines.contains(QStringLiteral("      Sheet Дин не съществува.")));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("Ready/AB12.zip"))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("AB12.xls"))));
+
+        QMap<QString, Values> result;
+        db::Query files(*tr);
+        files.execute(QStringLiteral("select FILE_ID, FILE_NAME from FILES where PERIOD_ID = :p"), {{"p", period}});
+        for (const QVariantList& row : files.fetchAll())
+            result[row[1].toString()] = StoredValues(*tr, row[0].toLongLong());
+        return result;
+    }
+};
+
+TEST_F(ReadersTest, NativeAndAutomationStoreTheSameValues)
+{
+    const QMap<QString, Values> expected{
+        {"101.xls", {{"$B$5", 12.5}, {"$C$5", -3}, {"$B$6", 20}, {"$B$7", 10}}},
+        {"AB12.xls", {{"$B$3", 1}, {"$C$3", 2}, {"$B$4", 3}, {"$C$4", 4}, {"$B$5", 5}, {"$C$5", 6}}},
+    };
+    const QMap<QString, Values> native = RunWith(ReaderKind::Native, QStringLiteral("native"));
+    EXPECT_EQ(native, expected);
+    const QMap<QString, Values> automation = RunWith(ReaderKind::Automation, QStringLiteral("automation"));
+    EXPECT_EQ(automation, expected);
+}
+
+} // namespace
+} // namespace nolt
