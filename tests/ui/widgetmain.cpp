@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+
 namespace nolt::test {
 
 QStringList& MessageBoxTexts()
@@ -27,7 +29,13 @@ void WhenModalShown(std::function<void(QWidget*)> action)
             return;
         timer->stop();
         timer->deleteLater();
-        action(modal);
+        // An exception must not cross Qt's event loop: record it as a failure.
+        try {
+            action(modal);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception in a modal window: " << e.what();
+            modal->close();
+        }
     });
     timer->start();
 }
