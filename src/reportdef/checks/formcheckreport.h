@@ -32,6 +32,8 @@ public:
     TDataSet* DataSet() const { return ibdsCheck; }
     TDataGrid* Grid() const { return grid; }
     QComboBox* ReportPicker() const { return cbReport; }
+    QPushButton* OkButton() const { return btnOK; }
+    QPushButton* CancelButton() const { return btnCancel; }
 
     // "Избор": shows the checks of the report chosen in the picker.
     void ChooseReport();
