@@ -1,0 +1,327 @@
+#include "outputs/uformobedinenie.h"
+
+#include "app/appcontext.h"
+#include "app/errorbox.h"
+#include "app/formstorage.h"
+#include "app/selections.h"
+#include "app/settingsstorage.h"
+#include "connection/datafolder.h"
+#include "db/transaction.h"
+#include "outputs/checklisttable.h"
+#include "outputs/pathmacros.h"
+#include "spreadsheet/automation/automationspreadsheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace nolt {
+
+namespace {
+const QString kStoragePath = QStringLiteral("uFormObedinenie\\");
+const QString kOverrideKey = QStringLiteral("cbOverrideFormules.Checked");
+
+PathMacroFolders macroFolders()
+{
+    return PathMacroFolders::current(GetDataFolder());
+}
+} // namespace
+
+TuFormObedinenie::TuFormObedinenie(TAppContext& context, QWidget* parent)
+    : QDialog(parent ? parent : context.mainWindow)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("uFormObedinenie"));
+    setWindowTitle(QStringLiteral("Обединение на отчети"));
+    m_factory = [] { return std::make_unique<TAutomationSpreadsheet>(); };
+    m_transaction = std::make_unique<db::Transaction>(*context.connection, db::TransactionKind::Snapshot,
+                                                      db::DefaultAction::Commit);
+    m_logic = std::make_unique<TConsolidation>(*m_transaction);
+    buildLayout();
+    resize(820, 520);
+    TFormStorage::Attach(this, context.storage, kStoragePath);
+}
+
+TuFormObedinenie::~TuFormObedinenie()
+{
+    // A workbook shown to the user stays open; a headless office is stopped.
+    if (m_office) {
+        try {
+            m_office->StopReader();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void TuFormObedinenie::buildLayout()
+{
+    cbReport = new QComboBox;
+    cbReport->setObjectName(QStringLiteral("cbReport"));
+    cbPeriod = new QComboBox;
+    cbPeriod->setObjectName(QStringLiteral("cbPeriod"));
+    eFileName = new QLineEdit;
+    eFileName->setObjectName(QStringLiteral("eFileName"));
+    eFileName->setReadOnly(true);
+    btnFileName = new QPushButton(QStringLiteral("..."));
+    btnFileName->setFixedWidth(32);
+    cbOverrideFormules = new QCheckBox(QStringLiteral("Препокриване на формули"));
+    cbOverrideFormules->setObjectName(QStringLiteral("cbOverrideFormules"));
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(eFileName);
+    fileRow->addWidget(btnFileName);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Отчет"), cbReport);
+    form->addRow(QStringLiteral("Отчетен период"), cbPeriod);
+    form->addRow(QStringLiteral("Изходен файл"), fileRow);
+    form->addRow(QString(), cbOverrideFormules);
+
+    pbCells = new QProgressBar;
+    pbSheets = new QProgressBar;
+    pbTables = new QProgressBar;
+    auto* progress = new QGroupBox(QStringLiteral(" Прогрес "));
+    auto* progressForm = new QFormLayout(progress);
+    progressForm->addRow(QStringLiteral("Обработка"), pbCells);
+    progressForm->addRow(QStringLiteral("Листове"), pbSheets);
+    progressForm->addRow(QStringLiteral("Таблици"), pbTables);
+
+    btnProcess = new QPushButton(QStringLiteral("Обработка"));
+    btnProcess->setDefault(true);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addWidget(progress);
+    left->addStretch();
+    left->addWidget(btnProcess, 0, Qt::AlignRight);
+
+    gridSheets = new TCheckListTable(QStringLiteral("Sheet"));
+    gridTables = new TCheckListTable(QStringLiteral("Наименование"));
+    auto* sheetsBox = new QGroupBox(QStringLiteral(" Листове "));
+    (new QVBoxLayout(sheetsBox))->addWidget(gridSheets);
+    auto* tablesBox = new QGroupBox(QStringLiteral(" Таблици "));
+    (new QVBoxLayout(tablesBox))->addWidget(gridTables);
+    auto* right = new QVBoxLayout;
+    right->addWidget(sheetsBox, 3);
+    right->addWidget(tablesBox, 2);
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+
+    connect(cbReport, &QComboBox::currentIndexChanged, this, &TuFormObedinenie::reportChanged);
+    connect(cbPeriod, &QComboBox::currentIndexChanged, this, &TuFormObedinenie::periodChanged);
+    connect(btnFileName, &QPushButton::clicked, this, &TuFormObedinenie::browseTemplate);
+    connect(btnProcess, &QPushButton::clicked, this, &TuFormObedinenie::Process);
+}
+
+void TuFormObedinenie::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_restored)
+        return;
+    m_restored = true;
+    try {
+        m_reports = m_logic->reports();
+        m_periods = m_logic->periods();
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+    {
+        const QSignalBlocker blockReport(cbReport);
+        const QSignalBlocker blockPeriod(cbPeriod);
+        for (const ConsolidationReport& r : m_reports)
+            cbReport->addItem(r.name);
+        for (const ConsolidationPeriod& p : m_periods)
+            cbPeriod->addItem(p.caption);
+        cbReport->setCurrentIndex(-1);
+        cbPeriod->setCurrentIndex(-1);
+    }
+    m_reportId = 0;
+    m_periodId = 0;
+    if (m_context.storage) {
+        RestoreSelections(this, *m_context.storage, kStoragePath, {QStringLiteral("cbReport"), QStringLiteral("cbPeriod")});
+        cbOverrideFormules->setChecked(
+            m_context.storage->ReadBool(StoragePath(kStoragePath, kOverrideKey), false));
+    }
+}
+
+void TuFormObedinenie::done(int result)
+{
+    if (m_context.storage) {
+        SaveSelections(this, *m_context.storage, kStoragePath, {QStringLiteral("cbReport"), QStringLiteral("cbPeriod")});
+        m_context.storage->WriteBool(StoragePath(kStoragePath, kOverrideKey), cbOverrideFormules->isChecked());
+    }
+    // The template path was committed when it was chosen; nothing else is kept.
+    m_transaction->rollback();
+    QDialog::done(result);
+}
+
+void TuFormObedinenie::reportChanged(int index)
+{
+    if (index < 0 || index >= m_reports.size())
+        return;
+    const ConsolidationReport& report = m_reports[index];
+    m_reportId = report.id;
+    try {
+        m_sheets = m_logic->LoadSheets(m_reportId);
+        m_tables = m_logic->LoadTables(m_reportId);
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+    QList<QPair<QString, bool>> rows;
+    for (const ConsolidationSheet& s : m_sheets)
+        rows.append({s.xlsName, s.active == 1});
+    gridSheets->SetRows(rows);
+    rows.clear();
+    for (const ConsolidationTable& t : m_tables)
+        rows.append({t.tblName, t.active == 1});
+    gridTables->SetRows(rows);
+    eFileName->setText(report.defaultFilePath);
+}
+
+void TuFormObedinenie::periodChanged(int index)
+{
+    if (index >= 0 && index < m_periods.size())
+        m_periodId = m_periods[index].id;
+}
+
+QString TuFormObedinenie::expandedTemplatePath() const
+{
+    return ExpandPathMacros(eFileName->text(), macroFolders());
+}
+
+void TuFormObedinenie::browseTemplate()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, QString(), QFileInfo(expandedTemplatePath()).path(),
+        QStringLiteral("Template MS Excel files (*.xlt);;MS Excel (*.xls);;All files (*)"));
+    if (!fileName.isEmpty())
+        ChooseTemplate(fileName);
+}
+
+void TuFormObedinenie::ChooseTemplate(const QString& fileName)
+{
+    const QString collapsed = CollapsePathMacros(fileName, macroFolders());
+    eFileName->setText(collapsed);
+    if (m_reportId == 0)
+        return;
+    try {
+        m_logic->StoreTemplatePath(m_reportId, collapsed);
+        const int index = cbReport->currentIndex();
+        if (index >= 0 && index < m_reports.size())
+            m_reports[index].defaultFilePath = collapsed;
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+}
+
+void TuFormObedinenie::Process()
+{
+    const QString templatePath = expandedTemplatePath();
+    const QStringList failures = TConsolidation::Validate(templatePath, m_reportId, m_periodId);
+    if (!failures.isEmpty()) {
+        QMessageBox::critical(this, QString(), failures.join(QStringLiteral("\n\r")), QMessageBox::Ok);
+        return;
+    }
+
+    // Only the rows still listed take part, with the ticks the user left.
+    QList<ConsolidationSheet> sheets;
+    for (const auto& [position, checked] : gridSheets->Rows()) {
+        ConsolidationSheet s = m_sheets.value(position);
+        s.active = checked ? 1 : 0;
+        sheets.append(s);
+    }
+    QList<ConsolidationTable> tables;
+    for (const auto& [position, checked] : gridTables->Rows()) {
+        ConsolidationTable t = m_tables.value(position);
+        t.active = checked ? 1 : 0;
+        tables.append(t);
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gridSheets->setEnabled(false);
+    gridTables->setEnabled(false);
+    btnProcess->setEnabled(false);
+    pbCells->setValue(0);
+    pbSheets->setValue(0);
+    pbTables->setValue(0);
+
+    QString failure;
+    try {
+        // The previous run's workbook stays with the user; its office is let go.
+        if (m_office)
+            m_office->StopReader();
+        m_office = m_factory();
+        m_office->StartReader();
+        TConsolidation::Options options;
+        options.templatePath = templatePath;
+        options.reportId = m_reportId;
+        options.periodId = m_periodId;
+        options.overrideFormulas = cbOverrideFormules->isChecked();
+        m_logic->Run(*m_office, options, sheets, tables, *this);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    // The workbook is shown also when the run stopped half-way.
+    if (m_office) {
+        try {
+            m_office->ShowWorkbook();
+        } catch (const std::exception& e) {
+            if (failure.isEmpty())
+                failure = QString::fromUtf8(e.what());
+        }
+    }
+
+    btnProcess->setEnabled(true);
+    gridSheets->setEnabled(true);
+    gridTables->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty())
+        ShowErrorBox(this, failure);
+}
+
+QProgressBar* TuFormObedinenie::bar(Bar which) const
+{
+    switch (which) {
+    case Bar::Cells:
+        return pbCells;
+    case Bar::Sheets:
+        return pbSheets;
+    case Bar::Tables:
+        return pbTables;
+    }
+    return pbCells;
+}
+
+void TuFormObedinenie::setMaximum(Bar which, int maximum)
+{
+    QProgressBar* b = bar(which);
+    b->setMaximum(std::max(maximum, 1));
+    b->setValue(0);
+}
+
+void TuFormObedinenie::step(Bar which)
+{
+    QProgressBar* b = bar(which);
+    b->setValue(std::min(b->value() + 1, b->maximum()));
+    // Repaint only: no user input is taken while the run goes on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TuFormObedinenie::showError(const QString& text)
+{
+    QMessageBox::critical(this, QString(), text, QMessageBox::Ok);
+}
+
+} // namespace nolt

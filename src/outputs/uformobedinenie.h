@@ -1,0 +1,91 @@
+// TuFormObedinenie: the window "Обединение на отчети" — choose a report, a
+// period and a template, tick the sheets and tables, and fill the template
+// with the period's sums in a visible spreadsheet window. The work itself is
+// TConsolidation's; the window binds controls and shows progress.
+#pragma once
+
+#include "outputs/consolidation.h"
+#include "outputs/consolidationobserver.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace nolt {
+
+struct TAppContext;
+class TCheckListTable;
+class TSpreadsheet;
+namespace db {
+class Transaction;
+}
+
+class TuFormObedinenie : public QDialog, private TConsolidationObserver {
+    Q_OBJECT
+public:
+    using SpreadsheetFactory = std::function<std::unique_ptr<TSpreadsheet>()>;
+
+    explicit TuFormObedinenie(TAppContext& context, QWidget* parent = nullptr);
+    ~TuFormObedinenie() override;
+
+    // Tests give an in-memory spreadsheet; the program uses LibreOffice.
+    void SetSpreadsheetFactory(SpreadsheetFactory factory) { m_factory = std::move(factory); }
+    // The spreadsheet of the last run (kept so its workbook stays with the user).
+    TSpreadsheet* LastSpreadsheet() const { return m_office.get(); }
+
+    // Validates and runs, as the button "Обработка" does.
+    void Process();
+    // Stores a chosen template file as the report's default, as the button
+    // beside the path does after its file dialog.
+    void ChooseTemplate(const QString& fileName);
+
+    QComboBox* cbReport = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    QLineEdit* eFileName = nullptr;
+    QPushButton* btnFileName = nullptr;
+    QCheckBox* cbOverrideFormules = nullptr;
+    QProgressBar* pbCells = nullptr;
+    QProgressBar* pbSheets = nullptr;
+    QProgressBar* pbTables = nullptr;
+    TCheckListTable* gridSheets = nullptr;
+    TCheckListTable* gridTables = nullptr;
+    QPushButton* btnProcess = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildLayout();
+    void reportChanged(int index);
+    void periodChanged(int index);
+    void browseTemplate();
+    QString expandedTemplatePath() const;
+
+    void setMaximum(Bar bar, int maximum) override;
+    void step(Bar bar) override;
+    void showError(const QString& text) override;
+    QProgressBar* bar(Bar which) const;
+
+    TAppContext& m_context;
+    std::unique_ptr<db::Transaction> m_transaction;
+    std::unique_ptr<TConsolidation> m_logic;
+    QList<ConsolidationReport> m_reports;
+    QList<ConsolidationPeriod> m_periods;
+    QList<ConsolidationSheet> m_sheets;
+    QList<ConsolidationTable> m_tables;
+    qint64 m_reportId = 0;
+    qint64 m_periodId = 0;
+    bool m_restored = false;
+    SpreadsheetFactory m_factory;
+    std::unique_ptr<TSpreadsheet> m_office;
+};
+
+} // namespace nolt

@@ -1,0 +1,53 @@
+// TuFormPredali: the window "Поделения предали отчет" — for a chosen report
+// and period, every division with "Да" (bold) when a file of it is stored
+// and "Не" (in red) when not.
+#pragma once
+
+#include "outputs/submissionstatus.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+namespace nolt {
+
+struct TAppContext;
+namespace db {
+class Transaction;
+}
+
+class TuFormPredali : public QDialog {
+    Q_OBJECT
+public:
+    explicit TuFormPredali(TAppContext& context, QWidget* parent = nullptr);
+    ~TuFormPredali() override;
+
+    // Runs the status query for the chosen report and period ("Обработка").
+    void Process();
+
+    QComboBox* cbReport = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    QTableWidget* grid = nullptr;
+    QPushButton* btnProcess = nullptr;
+    QPushButton* btnExit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    TAppContext& m_context;
+    std::unique_ptr<db::Transaction> m_transaction;
+    std::unique_ptr<TSubmissionStatus> m_logic;
+    QList<QPair<qint64, QString>> m_reports;
+    QList<QPair<qint64, QString>> m_periods;
+    qint64 m_reportId = 0;
+    qint64 m_periodId = 0;
+    bool m_restored = false;
+};
+
+} // namespace nolt
