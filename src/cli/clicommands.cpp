@@ -12,6 +12,8 @@
       "--db DB --report NAME --period NAME [--template FILE] --out FILE "    \
       "[--override-formulas]",                                               \
       "fill the consolidation template with a period's sums, save to FILE") \
+    X(runDemo, "demo", "DIR",                                                \
+      "write a realistic sample (templates, workbooks, database) into DIR")  \
     X(runImport, "import",                                                   \
       "--db DB (--xml FILE | --template FILE --name NAME [--description TEXT]) " \
       "[--add-to-existing] [--reader native|automation]",                    \
