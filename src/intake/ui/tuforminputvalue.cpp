@@ -1,0 +1,631 @@
+#include "intake/ui/tuforminputvalue.h"
+
+#include "app/appcontext.h"
+#include "app/errorbox.h"
+#include "app/forminfo.h"
+#include "app/formmemo.h"
+#include "app/formstorage.h"
+#include "app/selections.h"
+#include "app/settingsstorage.h"
+#include "db/transaction.h"
+#include "intake/archiveextractor.h"
+#include "intake/checksrun.h"
+#include "intake/divisioncode.h"
+#include "intake/filelistbuilder.h"
+#include "intake/intakemessages.h"
+#include "intake/intakerun.h"
+#include "intake/intakesettings.h"
+#include "intake/reportlists.h"
+#include "intake/ui/intakelistmodel.h"
+#include "reference/uformperiodi.h"
+#include "reportdef/checks/formcheckreport.h"
+#include "reportdef/checks/reportchecklist.h"
+#include "spreadsheet/spreadsheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace nolt {
+
+namespace {
+
+const QString kStoragePath = QStringLiteral("uFormInputValue\\");
+
+// Shows the hourglass while an operation runs.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TuFormInputValue::TuFormInputValue(TAppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
+{
+    if (context.intakeSettings) {
+        m_settings = context.intakeSettings;
+    } else {
+        m_defaultSettings = std::make_unique<TIntakeSettings>();
+        m_settings = m_defaultSettings.get();
+    }
+    setObjectName(QStringLiteral("uFormInputValue"));
+    setWindowTitle(IntakeMessages::CaptionIdle());
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setMinimumSize(614, 522);
+    BuildControls();
+    TFormStorage::Attach(this, context.storage, kStoragePath);
+
+    m_transaction = std::make_unique<db::Transaction>(*context.connection, db::TransactionKind::ReadCommitted,
+                                                      db::DefaultAction::Rollback);
+    // The stored folder; listed now only when the settings ask for it.
+    if (context.storage) {
+        eDir->setText(context.storage->ReadString(StoragePath(kStoragePath, QStringLiteral("eDir"))));
+        cbNoPeriod->setChecked(context.storage->ReadString(StoragePath(kStoragePath, QStringLiteral("cbNoPeriod.Checked")))
+                               == QLatin1String("True"));
+    }
+    if (m_settings->ListAuto() && !eDir->text().isEmpty()) {
+        try {
+            BuildFileList();
+        } catch (const std::exception& e) {
+            ShowErrorBox(this, e);
+        }
+    }
+    m_created = true;
+}
+
+TuFormInputValue::~TuFormInputValue() = default;
+
+QTableView* TuFormInputValue::MakeGrid(TIntakeListModel* model)
+{
+    auto* grid = new QTableView(this);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, model](const QPoint& pos) {
+        QMenu menu;
+        QAction* all = menu.addAction(QStringLiteral("Всички"));
+        QAction* none = menu.addAction(QStringLiteral("Никой"));
+        QAction* remove = menu.addAction(QStringLiteral("Изтриване"));
+        remove->setEnabled(grid->currentIndex().isValid() && !m_running);
+        QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
+        const QModelIndex current = grid->currentIndex();
+        if (chosen == all || chosen == none) {
+            BusyCursor busy;
+            model->SetAllActive(chosen == all);
+            grid->setCurrentIndex(current);
+        } else if (chosen == remove
+                   && QMessageBox::question(this, windowTitle(), QStringLiteral("Изтриване на реда ?"),
+                                            QMessageBox::Ok | QMessageBox::Cancel)
+                          == QMessageBox::Ok) {
+            model->RemoveListRow(current.row());
+            UpdateFooters();
+        }
+    });
+    return grid;
+}
+
+void TuFormInputValue::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* toolbar = new QToolBar(this);
+    toolbar->addAction(QStringLiteral("Настройки"), this, [this] {
+        if (m_context.settingsWindow)
+            m_context.settingsWindow->exec();
+    })->setEnabled(m_context.settingsWindow != nullptr);
+    toolbar->addAction(QStringLiteral("Изход"), this, &QDialog::close);
+    layout->addWidget(toolbar);
+
+    auto* main = new QGroupBox(QStringLiteral(" Основни "), this);
+    auto* mainLayout = new QGridLayout(main);
+    cbReport = new QComboBox(main);
+    cbReport->setObjectName(QStringLiteral("cbReport"));
+    cbPeriod = new QComboBox(main);
+    cbPeriod->setObjectName(QStringLiteral("cbPeriod"));
+    cbPeriod->setEditable(true);
+    cbPeriod->setInsertPolicy(QComboBox::NoInsert);
+    auto* btnPeriods = new QToolButton(main);
+    btnPeriods->setText(QStringLiteral("..."));
+    btnPeriods->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    cbNoPeriod = new QCheckBox(QStringLiteral("Препокриване на съществуващ период"), main);
+    mainLayout->addWidget(new QLabel(QStringLiteral("Отчет"), main), 0, 0);
+    mainLayout->addWidget(cbReport, 0, 1, 1, 2);
+    mainLayout->addWidget(new QLabel(QStringLiteral("Период"), main), 1, 0);
+    mainLayout->addWidget(cbPeriod, 1, 1);
+    mainLayout->addWidget(btnPeriods, 1, 2);
+    mainLayout->addWidget(cbNoPeriod, 2, 1, 1, 2);
+    layout->addWidget(main);
+    connect(cbReport, &QComboBox::currentIndexChanged, this, &TuFormInputValue::ReportChanged);
+    connect(cbPeriod->lineEdit(), &QLineEdit::editingFinished, this, &TuFormInputValue::PeriodTyped);
+    connect(btnPeriods, &QToolButton::clicked, this, &TuFormInputValue::OpenPeriods);
+
+    // Files, sheets and tables, each a grid over its list.
+    m_files = new TIntakeListModel(
+        {[this] { return int(m_lists.files.size()); }, [this](int r) { return m_lists.files[r].active; },
+         [this](int r, bool a) { m_lists.files[r].active = a; }, [this](int r) { m_lists.files.remove(r); }},
+        {{QString(), {}, {}, true},
+         {QStringLiteral("Файл"), [this](int r) { return m_lists.files[r].fileName; }, {}, false},
+         {QStringLiteral("Поделение"), [this](int r) { return m_lists.files[r].divName; }, {}, false},
+         {QString(), {}, [this](int r) {
+              return style()->standardIcon(m_lists.files[r].fileType == TFileType::Zip ? QStyle::SP_DirIcon
+                                                                                       : QStyle::SP_FileIcon);
+          }, false}},
+        this);
+    m_sheets = new TIntakeListModel(
+        {[this] { return int(m_lists.sheets.size()); }, [this](int r) { return m_lists.sheets[r].active; },
+         [this](int r, bool a) { m_lists.sheets[r].active = a; }, [this](int r) { m_lists.sheets.remove(r); }},
+        {{QString(), {}, {}, true}, {QStringLiteral("Sheet"), [this](int r) { return m_lists.sheets[r].xlsName; }, {}, false}},
+        this);
+    m_tables = new TIntakeListModel(
+        {[this] { return int(m_lists.tables.size()); }, [this](int r) { return m_lists.tables[r].active; },
+         [this](int r, bool a) { m_lists.tables[r].active = a; }, [this](int r) { m_lists.tables.remove(r); }},
+        {{QString(), {}, {}, true},
+         {QStringLiteral("Наименование"), [this](int r) { return m_lists.tables[r].tblName; }, {}, false}},
+        this);
+
+    pages = new QTabWidget(this);
+    auto* folderPage = new QWidget(pages);
+    auto* folderLayout = new QGridLayout(folderPage);
+    eDir = new QLineEdit(folderPage);
+    eDir->setObjectName(QStringLiteral("eDir"));
+    auto* btnChecks = new QToolButton(folderPage);
+    btnChecks->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnChecks->setToolTip(QStringLiteral("Проверки на отчета"));
+    auto* btnCheck = new QPushButton(QStringLiteral("Проверка"), folderPage);
+    auto* btnRefresh = new QToolButton(folderPage);
+    btnRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    auto* btnChoose = new QPushButton(QStringLiteral("Избор"), folderPage);
+    gridFiles = MakeGrid(m_files);
+    m_filesFooter = new QLabel(folderPage);
+    folderLayout->addWidget(new QLabel(QStringLiteral("Папка"), folderPage), 0, 0);
+    folderLayout->addWidget(eDir, 0, 1);
+    folderLayout->addWidget(btnChecks, 0, 2);
+    folderLayout->addWidget(btnCheck, 0, 3);
+    folderLayout->addWidget(btnRefresh, 0, 4);
+    folderLayout->addWidget(btnChoose, 0, 5);
+    folderLayout->addWidget(gridFiles, 1, 0, 1, 6);
+    folderLayout->addWidget(m_filesFooter, 2, 0, 1, 6);
+    pages->addTab(folderPage, QStringLiteral("Папка с отчети"));
+    connect(eDir, &QLineEdit::textChanged, this, [this] {
+        if (!m_created)
+            return;
+        try {
+            BuildFileList();
+        } catch (const std::exception& e) {
+            ShowErrorBox(this, e);
+        }
+    });
+    connect(btnRefresh, &QToolButton::clicked, this, [this] {
+        try {
+            BuildFileList();
+        } catch (const std::exception& e) {
+            ShowErrorBox(this, e);
+        }
+    });
+    connect(btnChoose, &QPushButton::clicked, this, &TuFormInputValue::ChooseFolder);
+    connect(btnCheck, &QPushButton::clicked, this, &TuFormInputValue::RunChecks);
+    connect(btnChecks, &QToolButton::clicked, this, &TuFormInputValue::OpenChecksEditor);
+    connect(gridFiles, &QTableView::doubleClicked, this, &TuFormInputValue::EditFile);
+
+    auto* filePage = new QWidget(pages);
+    auto* fileLayout = new QGridLayout(filePage);
+    eFileName = new QLineEdit(filePage);
+    auto* btnBrowse = new QToolButton(filePage);
+    btnBrowse->setText(QStringLiteral("..."));
+    auto* btnGetDiv = new QToolButton(filePage);
+    btnGetDiv->setObjectName(QStringLiteral("btnGetDiv"));
+    btnGetDiv->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cbDivision = new QComboBox(filePage);
+    fileLayout->addWidget(new QLabel(QStringLiteral("Файл"), filePage), 0, 0);
+    fileLayout->addWidget(eFileName, 0, 1);
+    fileLayout->addWidget(btnBrowse, 0, 2);
+    fileLayout->addWidget(btnGetDiv, 0, 3);
+    fileLayout->addWidget(new QLabel(QStringLiteral("Поделение"), filePage), 1, 0);
+    fileLayout->addWidget(cbDivision, 1, 1, 1, 3);
+    fileLayout->setRowStretch(2, 1);
+    pages->addTab(filePage, QStringLiteral("Файл с данни на поделение"));
+    connect(btnBrowse, &QToolButton::clicked, this, [this] {
+        QString filter = QStringLiteral("MS Excell (*.xls)");
+        const QString path = QFileDialog::getOpenFileName(this, QString(), eFileName->text(),
+                                                          QStringLiteral("All files (*.*);;MS Excell (*.xls)"), &filter);
+        if (!path.isEmpty())
+            eFileName->setText(path);
+    });
+    connect(btnGetDiv, &QToolButton::clicked, this, &TuFormInputValue::FindDivision);
+    layout->addWidget(pages, 1);
+
+    auto* lower = new QHBoxLayout;
+    auto* sheetsBox = new QGroupBox(QStringLiteral(" Листове "), this);
+    auto* sheetsLayout = new QVBoxLayout(sheetsBox);
+    gridSheets = MakeGrid(m_sheets);
+    m_sheetsFooter = new QLabel(sheetsBox);
+    sheetsLayout->addWidget(gridSheets);
+    sheetsLayout->addWidget(m_sheetsFooter);
+    auto* tablesBox = new QGroupBox(QStringLiteral(" Таблици "), this);
+    auto* tablesLayout = new QVBoxLayout(tablesBox);
+    gridTables = MakeGrid(m_tables);
+    m_tablesFooter = new QLabel(tablesBox);
+    tablesLayout->addWidget(gridTables);
+    tablesLayout->addWidget(m_tablesFooter);
+    lower->addWidget(sheetsBox);
+    lower->addWidget(tablesBox);
+    layout->addLayout(lower, 1);
+
+    btnProcess = new QPushButton(QStringLiteral("Обработка"), this);
+    layout->addWidget(btnProcess, 0, Qt::AlignRight);
+    connect(btnProcess, &QPushButton::clicked, this, &TuFormInputValue::Process);
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    auto addBar = [&](const QString& title) {
+        status->addWidget(new QLabel(title, status));
+        auto* bar = new QProgressBar(status);
+        bar->setRange(0, 1);
+        bar->setValue(0);
+        bar->setFormat(QStringLiteral("%p%"));
+        status->addWidget(bar, 1);
+        return bar;
+    };
+    m_barFiles = addBar(QStringLiteral("Файлове"));
+    m_barSheets = addBar(QStringLiteral("Листове"));
+    m_barTables = addBar(QStringLiteral("Таблици"));
+    layout->addWidget(status);
+    UpdateFooters();
+}
+
+void TuFormInputValue::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        LoadPickers();
+        if (m_context.storage) {
+            RestoreSelections(this, *m_context.storage, kStoragePath, {QStringLiteral("cbReport"), QStringLiteral("cbPeriod")});
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+}
+
+void TuFormInputValue::LoadPickers()
+{
+    const QSignalBlocker block(cbReport);
+    m_reports = LoadReports(*m_transaction);
+    cbReport->clear();
+    for (const TPickItem& item : m_reports)
+        cbReport->addItem(item.text, item.id);
+    cbReport->setCurrentIndex(-1);
+
+    m_periods = LoadPeriods(*m_transaction);
+    cbPeriod->clear();
+    for (const TPickItem& item : m_periods)
+        cbPeriod->addItem(item.text, item.id);
+    cbPeriod->setCurrentIndex(-1);
+
+    m_divisions = LoadDivisionPicker(*m_transaction);
+    cbDivision->clear();
+    for (const TPickItem& item : m_divisions)
+        cbDivision->addItem(item.text, item.id);
+    cbDivision->setCurrentIndex(-1);
+}
+
+qint64 TuFormInputValue::ReportId() const
+{
+    return cbReport->currentIndex() >= 0 ? cbReport->currentData().toLongLong() : 0;
+}
+
+qint64 TuFormInputValue::PeriodId() const
+{
+    const int i = cbPeriod->findText(cbPeriod->currentText());
+    return i >= 0 ? cbPeriod->itemData(i).toLongLong() : 0;
+}
+
+void TuFormInputValue::ReportChanged()
+{
+    try {
+        const qint64 reportId = ReportId();
+        m_lists.sheets = reportId ? LoadSheets(*m_transaction, reportId) : QVector<TSheetRow>();
+        m_lists.tables = reportId ? LoadTables(*m_transaction, reportId) : QVector<TTableRow>();
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+    m_sheets->Reload();
+    m_tables->Reload();
+    UpdateFooters();
+}
+
+void TuFormInputValue::PeriodTyped()
+{
+    const QString text = cbPeriod->currentText();
+    if (text.trimmed().isEmpty() || cbPeriod->findText(text) >= 0)
+        return;
+    try {
+        const qint64 id = AddTypedPeriod(*m_transaction, text);
+        m_periods = LoadPeriods(*m_transaction);
+        cbPeriod->clear();
+        for (const TPickItem& item : m_periods)
+            cbPeriod->addItem(item.text, item.id);
+        cbPeriod->setCurrentIndex(cbPeriod->findData(id));
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+}
+
+void TuFormInputValue::OpenPeriods()
+{
+    const qint64 current = PeriodId();
+    TuFormPeriodi periods(m_context, this);
+    if (periods.exec() != QDialog::Accepted)
+        return;
+    try {
+        m_periods = LoadPeriods(*m_transaction);
+        cbPeriod->clear();
+        for (const TPickItem& item : m_periods)
+            cbPeriod->addItem(item.text, item.id);
+        cbPeriod->setCurrentIndex(cbPeriod->findData(current));
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+}
+
+void TuFormInputValue::OpenChecksEditor()
+{
+    TFormCheckReport checks(m_context, cbReport->currentIndex() >= 0 ? cbReport->currentText() : QString(), this);
+    checks.exec();
+}
+
+void TuFormInputValue::BuildFileList()
+{
+    BusyCursor busy;
+    TFileListBuilder builder(*m_transaction, *m_settings);
+    try {
+        builder.BuildFileList(eDir->text(), m_lists.files, *this);
+    } catch (...) {
+        m_files->Reload();
+        UpdateFooters();
+        throw;
+    }
+    m_files->Reload();
+    UpdateFooters();
+}
+
+void TuFormInputValue::ChooseFolder()
+{
+    const QString start = QFileInfo(eDir->text()).isDir() ? eDir->text() : QString();
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), start);
+    if (!folder.isEmpty())
+        eDir->setText(folder);   // the text change rebuilds the list once
+}
+
+void TuFormInputValue::FindDivision()
+{
+    const QFileInfo file(eFileName->text());
+    if (!file.isFile())
+        return;
+    try {
+        const QString code = DivisionCodeFromFileName(file.fileName(), *m_settings);
+        const QString name = DivisionLongNameByCode(*m_transaction, code);
+        if (!name.isEmpty())
+            cbDivision->setCurrentIndex(cbDivision->findText(code + QLatin1Char(' ') + name));
+    } catch (const std::exception& e) {
+        ShowErrorBox(this, e);
+    }
+}
+
+void TuFormInputValue::EditFile(const QModelIndex& index)
+{
+    if (!index.isValid() || m_lists.files[index.row()].fileType != TFileType::Xls)
+        return;
+    // Opens the workbook in the spreadsheet application, for the user to look at.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(eDir->text()).filePath(m_lists.files[index.row()].fileName)));
+}
+
+void TuFormInputValue::RunChecks()
+{
+    if (m_lists.files.isEmpty() || m_running)
+        return;
+    m_running = true;
+    BusyCursor busy;
+    const QModelIndex current = gridFiles->currentIndex();
+    gridFiles->setUpdatesEnabled(false);
+    try {
+        std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(m_settings->Reader());
+        const TChecksResult result = RunChecksOverFiles(*reader, LoadActiveReportChecks(*m_transaction, ReportId()),
+                                                        m_lists.files, eDir->text(), TArchiveExtractor());
+        gridFiles->setUpdatesEnabled(true);
+        gridFiles->setCurrentIndex(current);
+        m_running = false;
+        if (result.hadChecks) {
+            TFormMemo memo(this);
+            memo.AddLine(QStringLiteral("<b>") + IntakeMessages::ChecksTitle() + QStringLiteral("</b>"));
+            for (const TFileFindings& file : result.files) {
+                memo.AddLine(QStringLiteral("<b>") + file.header.toHtmlEscaped() + QStringLiteral("</b>"));
+                for (const QString& line : file.lines)
+                    memo.AddLine(line.trimmed().toHtmlEscaped().prepend(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
+            }
+            memo.exec();
+        }
+    } catch (const std::exception& e) {
+        gridFiles->setUpdatesEnabled(true);
+        gridFiles->setCurrentIndex(current);
+        m_running = false;
+        ShowErrorBox(this, e);
+    }
+}
+
+void TuFormInputValue::Process()
+{
+    // A second start while a run processes window messages is refused.
+    if (m_running)
+        return;
+    m_running = true;
+    m_cancel = false;
+    btnProcess->setEnabled(false);
+    TFormInfo info(this);
+    m_info = &info;
+    for (QProgressBar* bar : {m_barFiles, m_barSheets, m_barTables})
+        bar->setValue(0);
+
+    QString error;
+    try {
+        BusyCursor busy;
+        std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(m_settings->Reader());
+        TIntakeRun run(*m_transaction, *reader, *this, *m_settings, m_lists);
+        gridSheets->setUpdatesEnabled(false);
+        gridTables->setUpdatesEnabled(false);
+        if (pages->currentIndex() == 1) {
+            const qint64 divId = cbDivision->currentIndex() >= 0 ? cbDivision->currentData().toLongLong() : 0;
+            run.ProcessSingleFile(ReportId(), PeriodId(), eFileName->text(), divId, cbDivision->currentText());
+        } else {
+            run.ProcessFolder(ReportId(), PeriodId(), eDir->text(), cbNoPeriod->isChecked());
+        }
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+    }
+    gridSheets->setUpdatesEnabled(true);
+    gridTables->setUpdatesEnabled(true);
+    m_files->Reload();
+    m_running = false;
+    btnProcess->setEnabled(true);
+
+    if (m_settings->ShowInfo())
+        info.exec();
+    else
+        Information(IntakeMessages::Finished());
+    m_info = nullptr;
+    if (!error.isEmpty())
+        ShowErrorBox(this, error);
+}
+
+void TuFormInputValue::SavePickers()
+{
+    if (!m_context.storage)
+        return;
+    SaveSelections(this, *m_context.storage, kStoragePath,
+                   {QStringLiteral("cbReport"), QStringLiteral("cbPeriod"), QStringLiteral("eDir")});
+    m_context.storage->WriteString(StoragePath(kStoragePath, QStringLiteral("cbNoPeriod.Checked")),
+                                   cbNoPeriod->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    m_context.storage->WriteString(StoragePath(kStoragePath, QStringLiteral("eDir.Text")), eDir->text());
+}
+
+void TuFormInputValue::closeEvent(QCloseEvent* event)
+{
+    // Closing during a run would free what the run works on: refused, and
+    // taken as a request to stop after the current file.
+    if (m_running) {
+        m_cancel = true;
+        event->ignore();
+        return;
+    }
+    SavePickers();
+    QDialog::closeEvent(event);
+}
+
+void TuFormInputValue::reject()
+{
+    if (m_running) {
+        m_cancel = true;
+        return;
+    }
+    SavePickers();
+    QDialog::reject();
+}
+
+void TuFormInputValue::UpdateFooters()
+{
+    m_filesFooter->setText(QStringLiteral("Файлове: %1").arg(m_lists.files.size()));
+    m_sheetsFooter->setText(QString::number(m_lists.sheets.size()));
+    m_tablesFooter->setText(QString::number(m_lists.tables.size()));
+}
+
+QProgressBar* TuFormInputValue::Bar(TProgressBar bar) const
+{
+    switch (bar) {
+    case TProgressBar::Files: return m_barFiles;
+    case TProgressBar::Sheets: return m_barSheets;
+    case TProgressBar::Tables: return m_barTables;
+    }
+    return m_barFiles;
+}
+
+bool TuFormInputValue::Confirm(const QString& question)
+{
+    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
+void TuFormInputValue::Warning(const QString& text)
+{
+    QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+void TuFormInputValue::Error(const QString& text)
+{
+    QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+void TuFormInputValue::Information(const QString& text)
+{
+    QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+void TuFormInputValue::InfoLine(const QString& line)
+{
+    if (m_info)
+        m_info->AddLine(line.toHtmlEscaped());
+}
+
+void TuFormInputValue::Caption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TuFormInputValue::ProgressMaximum(TProgressBar bar, int maximum)
+{
+    Bar(bar)->setRange(0, std::max(maximum, 1));
+}
+
+void TuFormInputValue::ProgressPosition(TProgressBar bar, int position)
+{
+    Bar(bar)->setValue(std::min(position, Bar(bar)->maximum()));
+}
+
+void TuFormInputValue::FileRowChanged(int row)
+{
+    m_files->RowChanged(row);
+}
+
+void TuFormInputValue::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace nolt
