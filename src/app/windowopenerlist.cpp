@@ -8,6 +8,7 @@
 #include "reference/uformdivisions.h"
 #include "reference/uformperiodi.h"
 #include "reportdef/checks/formcheckreport.h"
+#include "reportdef/fcreatereport.h"
 
 namespace nolt {
 
@@ -16,6 +17,7 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     openers.Register(QStringLiteral("acDivisions"), [](TAppContext& c) { TuFormDivisions window(c); window.exec(); });
     openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) { TuFormPeriodi window(c); window.exec(); });
     openers.Register(QStringLiteral("acCheckReport"), [](TAppContext& c) { TFormCheckReport window(c); window.exec(); });
+    openers.Register(QStringLiteral("acCreateReport"), [](TAppContext& c) { TfCreateReport window(c); window.exec(); });
 }
 
 } // namespace nolt
