@@ -1,6 +1,7 @@
 // Stored values per second: the intake's CELL_DATA insert (one prepared
 // insert per value, one transaction per workbook) and the consolidation's
-// sum per cell address over 400,000 stored values. Embedded engine.
+// sum per cell address over 400,000 stored values. Embedded engine, forced
+// writes on as in a database made by CreateDatabase; wall-clock time.
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/scalar.h"
@@ -100,7 +101,7 @@ void BM_CellDataInsert(benchmark::State &state)
         db.storeFile(2, QString("insert-%1.xls").arg(++n));
     state.SetItemsProcessed(state.iterations() * kCellsPerSheet);
 }
-BENCHMARK(BM_CellDataInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CellDataInsert)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // One iteration runs the consolidation's statement over the period and
 // fetches every row; items are the stored values summed.
@@ -142,7 +143,7 @@ void BM_ConsolidationSum(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * values);
     state.counters["values"] = static_cast<double>(values);
 }
-BENCHMARK(BM_ConsolidationSum)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ConsolidationSum)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 
