@@ -448,6 +448,10 @@ END^
 
 /* ------------------------------------------ find-or-create for the import */
 
+/* Each takes the first match by key. "ORDER BY <key> + 0" sorts the few rows
+   found through an index on the compared columns; ordering by the bare key
+   would walk the whole primary-key index on every call. */
+
 /* The period named PNAME, created when there is none. */
 CREATE OR ALTER PROCEDURE PROC_ADD_PERIOD (PNAME VARCHAR(60))
 RETURNS (PID BIGINT)
@@ -456,7 +460,7 @@ BEGIN
   PID = NULL;
   SELECT FIRST 1 P.PERIOD_ID FROM PERIODS P
     WHERE P.PERIOD_NAME = :PNAME
-    ORDER BY P.PERIOD_ID
+    ORDER BY P.PERIOD_ID + 0
     INTO :PID;
   IF (PID IS NULL) THEN
   BEGIN
@@ -491,7 +495,7 @@ BEGIN
         AND S.SHEET_DESC = :SHEET_DESC
         AND S.SHEET_SHIF = :SHEET_SHIF
         AND S.REPORT_ID = :REPORT_ID
-      ORDER BY S.SHEET_ID
+      ORDER BY S.SHEET_ID + 0
       INTO :SHEET_ID;
   IF (SHEET_ID IS NULL) THEN
   BEGIN
@@ -548,7 +552,7 @@ BEGIN
   REPORT_ID = NULL;
   SELECT FIRST 1 R.REPORT_ID FROM REPORT R
     WHERE R.REPORT_NAME = :REPORT_NAME
-    ORDER BY R.REPORT_ID
+    ORDER BY R.REPORT_ID + 0
     INTO :REPORT_ID;
   IF (REPORT_ID IS NULL) THEN
   BEGIN
@@ -573,7 +577,7 @@ BEGIN
       AND C.COLUMN_NAME = :COLUMN_NAME
       AND C.COLUMN_DESC = :COLUMN_DESC
       AND C.SHEET_ID = :SHEET_ID
-    ORDER BY C.COLUMN_ID
+    ORDER BY C.COLUMN_ID + 0
     INTO :COLUMN_ID;
   IF (COLUMN_ID IS NULL) THEN
   BEGIN
