@@ -18,6 +18,11 @@
       "--db DB (--xml FILE | --template FILE --name NAME [--description TEXT]) " \
       "[--add-to-existing] [--reader native|automation]",                    \
       "import a report definition (XML document or template workbook)")     \
+    X(runIntake, "intake",                                                   \
+      "--db DB --report NAME --period NAME --dir DIR [--reader native|automation] " \
+      "[--overwrite] [--overwrite-period] [--mode position|regex|content|name] " \
+      "[--position N] [--regex EXPR] [--mask MASK]",                         \
+      "take a folder of division workbooks (.xls, .zip) into the database")  \
     X(runStatus, "status", "--db DB --report NAME --period NAME",            \
       "list the divisions and whether each has submitted (Да/Не)")
 
