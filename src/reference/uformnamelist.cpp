@@ -4,6 +4,9 @@
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <exception>
 
 namespace nolt {
@@ -56,6 +59,7 @@ TuFormNameList::TuFormNameList(TAppContext& context, const QString& table, const
     grid->SetColumns({name});
     grid->SetFilterRowVisible(true);
     grid->SetFooterVisible(true);
+    grid->View()->horizontalHeader()->setStretchLastSection(true);
     resize(340, 420);
 }
 

@@ -122,15 +122,12 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int section
 
 void TGridHeader::RebuildFilterEditors()
 {
-    for (const QPointer<QComboBox>& e : m_editors)
+    for (const QPointer<QWidget>& e : m_editors)
         delete e.data();
     m_editors.clear();
     if (!m_filterVisible || !m_model)
         return;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        auto* combo = new QComboBox(viewport());
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
         const TGridColumn column = m_model->Column(c);
         const int field = m_model->FieldOf(c);
         QStringList items;
@@ -139,38 +136,50 @@ void TGridHeader::RebuildFilterEditors()
         else if (field >= 0 && m_model->DataSet()->FieldKindOf(field) == TDataSet::FieldKind::Lookup
                  && m_model->DataSet()->FieldLookup(field))
             items = m_model->DataSet()->FieldLookup(field)->Texts();
-        if (items.isEmpty()) {
-            // A plain text editor: hide the drop-down arrow's list.
-            combo->setMaxVisibleItems(0);
+        QWidget* editor = nullptr;
+        if (items.isEmpty() && column.kind != TGridColumn::Kind::PickList) {
+            auto* edit = new QLineEdit(viewport());
+            connect(edit, &QLineEdit::returnPressed, this, &TGridHeader::filterSubmitted);
+            editor = edit;
         } else {
+            auto* combo = new QComboBox(viewport());
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItem(QString());
             combo->addItems(items);
+            combo->setCurrentIndex(0);
             connect(combo, &QComboBox::activated, this, &TGridHeader::filterSubmitted);
+            connect(combo->lineEdit(), &QLineEdit::returnPressed, this, &TGridHeader::filterSubmitted);
+            editor = combo;
         }
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, &TGridHeader::filterSubmitted);
-        m_editors.append(combo);
-        combo->show();
+        m_editors.append(editor);
+        editor->show();
     }
     LayoutFilterEditors();
 }
 
-QComboBox* TGridHeader::FilterEditor(int column) const
+QWidget* TGridHeader::FilterEditor(int column) const
 {
     return m_editors.value(column);
 }
 
 QString TGridHeader::FilterText(int column) const
 {
-    QComboBox* e = FilterEditor(column);
-    return e ? e->currentText() : QString();
+    QWidget* e = FilterEditor(column);
+    if (auto* combo = qobject_cast<QComboBox*>(e))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(e))
+        return edit->text();
+    return {};
 }
 
 void TGridHeader::SetFilterText(int column, const QString& text)
 {
-    if (QComboBox* e = FilterEditor(column))
-        e->setEditText(text);
+    QWidget* e = FilterEditor(column);
+    if (auto* combo = qobject_cast<QComboBox*>(e))
+        combo->setEditText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(e))
+        edit->setText(text);
 }
 
 void TGridHeader::LayoutFilterEditors()
@@ -178,7 +187,7 @@ void TGridHeader::LayoutFilterEditors()
     const int top = titleHeight() + 1;
     const int h = rowHeight();
     for (int c = 0; c < m_editors.size(); ++c) {
-        QComboBox* e = m_editors[c];
+        QWidget* e = m_editors[c];
         if (!e)
             continue;
         if (c >= count() || isSectionHidden(c)) {

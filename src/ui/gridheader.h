@@ -10,6 +10,7 @@
 #include <QVector>
 
 class QComboBox;
+class QLineEdit;
 
 namespace nolt {
 
@@ -28,7 +29,8 @@ public:
     // The text of a column's filter editor.
     QString FilterText(int column) const;
     void SetFilterText(int column, const QString& text);
-    QComboBox* FilterEditor(int column) const;
+    // A drop-down for look-up and pick-list columns, a line edit otherwise.
+    QWidget* FilterEditor(int column) const;
     void LayoutFilterEditors();
 
     QSize sizeHint() const override;
@@ -49,7 +51,7 @@ private:
 
     TDataSetModel* m_model = nullptr;
     bool m_filterVisible = false;
-    QVector<QPointer<QComboBox>> m_editors;
+    QVector<QPointer<QWidget>> m_editors;
 };
 
 } // namespace nolt

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include <exception>
 
@@ -30,6 +31,27 @@ QIcon glyphIcon(const QString& glyph, const QColor& color)
     return QIcon(pm);
 }
 
+// Navigation icons drawn as triangles with an optional bar, which every font
+// can show (the media glyphs are missing from many).
+QIcon arrowIcon(bool left, bool bar, const QColor& color)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    QPolygonF triangle;
+    if (left)
+        triangle << QPointF(14, 4) << QPointF(14, 16) << QPointF(6, 10);
+    else
+        triangle << QPointF(6, 4) << QPointF(6, 16) << QPointF(14, 10);
+    p.drawPolygon(triangle);
+    if (bar)
+        p.drawRect(left ? QRectF(3, 4, 2.5, 12) : QRectF(14.5, 4, 2.5, 12));
+    return QIcon(pm);
+}
+
 } // namespace
 
 TRecordToolbar::TRecordToolbar(QWidget* parent) : QToolBar(parent)
@@ -40,8 +62,10 @@ TRecordToolbar::TRecordToolbar(QWidget* parent) : QToolBar(parent)
     acPrior = addCommand(QStringLiteral("◀"), QStringLiteral("Предходен"), &TRecordToolbar::prior);
     acNext = addCommand(QStringLiteral("▶"), QStringLiteral("Следващ"), &TRecordToolbar::next);
     acLast = addCommand(QStringLiteral("⏭"), QStringLiteral("Последен"), &TRecordToolbar::last);
-    for (QAction* a : {acFirst, acPrior, acNext, acLast})
-        a->setIcon(glyphIcon(a->iconText(), nav));
+    acFirst->setIcon(arrowIcon(true, true, nav));
+    acPrior->setIcon(arrowIcon(true, false, nav));
+    acNext->setIcon(arrowIcon(false, false, nav));
+    acLast->setIcon(arrowIcon(false, true, nav));
     acInsert = addCommand(QStringLiteral("+"), QStringLiteral("Дабавяне"), &TRecordToolbar::insert);
     acDelete = addCommand(QStringLiteral("−"), QStringLiteral("Изтриване"), &TRecordToolbar::remove);
     acEdit = addCommand(QStringLiteral("✎"), QStringLiteral("Редакция"), &TRecordToolbar::edit);
