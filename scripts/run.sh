@@ -1,7 +1,81 @@
 #!/usr/bin/env bash
-# Builds the project and runs the program's main job on an embedded database.
+# Builds the program and the command-line tool, writes the demo sample into a
+# fixed folder (made afresh every run) and runs the main job on it.
+#  - With a display ($DISPLAY set): starts nolt2005 with the demo folder as
+#    its data folder, so the logon dialog proposes the demo database with
+#    its user and password and Enter logs on.
+#  - Without a display, or with NOLT_RUN_HEADLESS=1: runs the main job
+#    through nolt2005-cli (import, intake, consolidation to a file, status)
+#    and prints each step's result.
+# NOLT_BUILD_DIR and NOLT_DEMO_DIR change the build and demo folders.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${NOLT_BUILD_DIR:-$top/build}
-NOLT_BUILD_TESTS=OFF "$top/scripts/build.sh"
-echo "Built into $build"
+demo=${NOLT_DEMO_DIR:-$top/out/demo}
+
+# Only the two programs are built; the test and benchmark settings of the
+# build folder stay as they are.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=(nolt2005-cli)
+headless=${NOLT_RUN_HEADLESS:-0}
+[ -z "${DISPLAY:-}" ] && headless=1
+[ "$headless" = 1 ] || targets+=(nolt2005)
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cli=$build/src/cli/nolt2005-cli
+
+# The demo folder is made afresh; refuse to wipe anything but a demo.
+if [ -e "$demo" ]; then
+  if [ ! -f "$demo/expected.csv" ] && [ -n "$(ls -A "$demo")" ]; then
+    echo "run.sh: $demo exists and holds no demo; set NOLT_DEMO_DIR to another folder" >&2
+    exit 1
+  fi
+  rm -rf -- "$demo"
+fi
+echo "== demo"
+"$cli" demo "$demo"
+
+db=$demo/demo.fdb
+report="Месечен отчет на клоновете"
+period="Декември 2024"
+
+if [ "$headless" != 1 ]; then
+  # The program finds its data folder through the "DataFolder" setting of
+  # Kavrinex/Nolt2005; a private configuration folder points it at the demo
+  # without touching the user's own setting.
+  export XDG_CONFIG_HOME=$demo/config
+  mkdir -p "$XDG_CONFIG_HOME/Kavrinex"
+  printf '[General]\nDataFolder=%s\n' "$demo" >"$XDG_CONFIG_HOME/Kavrinex/Nolt2005.conf"
+  cat <<TEXT
+== nolt2005
+Logon: the demo database is proposed (SYSDBA / masterkey); press Enter.
+Then: "Създаване на отчет" with $demo/report.xml (XML файл) or $demo/template.xls,
+"Добавяне на данни" with the folder $demo/intake and the period "$period",
+"Обединение на отчети" with the template $demo/consolidation.xlt.
+TEXT
+  exec "$build/src/app/nolt2005"
+fi
+
+# The headless main job, one command per step.
+require() {
+  if ! "$cli" --help | grep "^  $1 " >/dev/null; then
+    echo "run.sh: nolt2005-cli has no '$1' command yet; the main job stops before: $2" >&2
+    exit 1
+  fi
+}
+step() {
+  local title=$1
+  shift
+  echo "== $title"
+  local start=$SECONDS
+  "$@"
+  echo "   ($((SECONDS - start)) s)"
+}
+
+require import "importing the report definition"
+step "import" "$cli" import --db "$db" --xml "$demo/report.xml"
+require intake "taking in the divisions' workbooks"
+step "intake" "$cli" intake --db "$db" --report "$report" --period "$period" --dir "$demo/intake"
+step "consolidate" "$cli" consolidate --db "$db" --report "$report" --period "$period" \
+  --template "$demo/consolidation.xlt" --out "$demo/consolidated.xls"
+step "status" "$cli" status --db "$db" --report "$report" --period "$period"
+echo "The consolidated workbook: $demo/consolidated.xls (expected sums in $demo/expected.csv)"
