@@ -61,7 +61,8 @@ const ActionRow kActionTable[] = {
     {"acAdminDBProperties", "Административни", "Бази данни", "", QStyle::SP_DriveHDIcon},
     {"acSettings", "Административни", "Настройки", "", QStyle::SP_FileDialogInfoView},
     {"acAbout", "Административни", "За програмата", "", QStyle::SP_MessageBoxInformation},
-    {"acExit", "Изход", "Изход", "", QStyle::SP_DialogCloseButton},
+    // No icon: the menu bar would show the icon in place of the caption.
+    {"acExit", "Изход", "Изход", "", QStyle::SP_CustomBase},
 };
 
 // Menu and toolbar contents; "-" is a separator, "Тема" the theme submenu.
@@ -132,7 +133,9 @@ void TFormMain::CreateActions()
 {
     for (const ActionRow& row : kActionTable) {
         const QString name = QString::fromUtf8(row.name);
-        auto* action = new QAction(style()->standardIcon(row.icon), QString::fromUtf8(row.caption), this);
+        auto* action = new QAction(QString::fromUtf8(row.caption), this);
+        if (row.icon != QStyle::SP_CustomBase)
+            action->setIcon(style()->standardIcon(row.icon));
         action->setObjectName(name);
         action->setProperty("category", QString::fromUtf8(row.category));
         if (*row.shortcut)
@@ -235,6 +238,9 @@ void TFormMain::CreateToolBars()
 {
     for (const MenuRow& row : kMenus) {
         const QString caption = QString::fromUtf8(row.caption);
+        // Two toolbars a row, so the dock shows every item at the designed width.
+        if (m_toolBars.size() == 2)
+            addToolBarBreak(Qt::TopToolBarArea);
         QToolBar* toolBar = addToolBar(caption);
         toolBar->setObjectName(QStringLiteral("tb") + QString::number(m_toolBars.size() + 1));
         toolBar->setMovable(true);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +38,10 @@ TEST(LogonDialog, ProposesTheDefaultEntryAndUpperCasesTheUserName)
     EXPECT_EQ(dialog.EditorButton()->toolTip(), QStringLiteral("Не е налично в тази версия."));
 
     dialog.UserNameEdit()->clear();
-    QTest::keyClicks(dialog.UserNameEdit(), QStringLiteral("sysdba ив"));
+    QTest::keyClicks(dialog.UserNameEdit(), QStringLiteral("sysdba "));
+    // Cyrillic letters arrive as key events carrying their text.
+    QKeyEvent cyrillic(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ив"));
+    QApplication::sendEvent(dialog.UserNameEdit(), &cyrillic);
     EXPECT_EQ(dialog.UserName(), QStringLiteral("SYSDBA ИВ"));
 
     dialog.DatabaseBox()->setCurrentIndex(0);
