@@ -29,6 +29,9 @@ public:
     // the .xls format agree on for every date from 1900-03-01 on.
     static CellVariant dateSerial(double serial);
     static CellVariant date(const QDate& d);
+    // Whether the serial falls on a calendar day of the years 1 to 9999.
+    // Backends keep a date-formatted number outside them as a Number.
+    static bool isCalendarSerial(double serial);
 
     Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Kind::Empty; }
@@ -39,9 +42,12 @@ public:
     // Number or date serial; 0 for empty and text.
     double numberValue() const { return m_number; }
     const QString& textValue() const { return m_text; }
+    // The date and time of a date serial; invalid when the serial is no
+    // calendar day (see isCalendarSerial).
     QDateTime dateTimeValue() const;
 
-    // The text form described above.
+    // The text form described above. A Date whose serial is no calendar day
+    // gives the serial's number text.
     QString toText() const;
 
     bool operator==(const CellVariant& o) const;
