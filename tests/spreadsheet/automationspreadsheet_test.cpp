@@ -13,6 +13,9 @@
 
 #include <csignal>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 using namespace nolt;
 
@@ -104,6 +107,147 @@ void checkFixtureTable(TSpreadsheet& r)
 TEST_F(AutomationSpreadsheet, EveryFixtureCellReadsAsExpected)
 {
     checkFixtureTable(reader());
+}
+
+// Sheet "Данни" of native/cells.xls (and of native/cells1904.xls, the same
+// cells in the 1904 date system), as the native reader's tests expect it.
+struct KindedCell {
+    const char* address;
+    CellVariant::Kind kind;
+    const char* text;
+};
+const KindedCell kNativeDataCells[] = {
+    {"A1", CellVariant::Kind::Number, "42"},
+    {"A3", CellVariant::Kind::Date, "31.01.2024"},           // DD.MM.YYYY
+    {"B3", CellVariant::Kind::Date, "31.01.2024 12:30:00"},  // date and time
+    {"C3", CellVariant::Kind::Date, "31.12.1999"},           // YYYY-MM-DD
+    {"D3", CellVariant::Kind::Number, "3.5"},                // 0.00
+    {"E3", CellVariant::Kind::Number, "1234.5"},             // #,##0.00" лв."
+    {"F3", CellVariant::Kind::Date, "25.12.2023"},           // =DATE(2023;12;25)
+};
+
+void checkKindedCells(TSpreadsheet& r, const char* workbook, const char* sheet, const KindedCell* cells, size_t count)
+{
+    r.OpenWorkbook(fixturePath(workbook));
+    r.SelectSheet(QString::fromUtf8(sheet));
+    for (size_t i = 0; i < count; ++i) {
+        const CellVariant v = r.RangeValue(QString::fromLatin1(cells[i].address));
+        EXPECT_EQ(v.kind(), cells[i].kind) << workbook << " " << cells[i].address;
+        EXPECT_EQ(v.toText().toStdString(), cells[i].text) << workbook << " " << cells[i].address;
+    }
+}
+
+// Number format keys belong to their document: a key that is a date format
+// in one workbook is a currency format in the other, and the other way round
+// (cells.xls and native/cells.xls). One reader reads them in turn.
+TEST_F(AutomationSpreadsheet, DateFormatsAreTakenFromEachWorkbook)
+{
+    for (bool direct : {false, true}) {
+        TAutomationSpreadsheet::Options o = headless();
+        o.directCellAccess = direct;
+        std::unique_ptr<TAutomationSpreadsheet> own;
+        if (direct) {
+            own = std::make_unique<TAutomationSpreadsheet>(o);
+            own->StartReader();
+        }
+        TAutomationSpreadsheet& r = direct ? *own : reader();
+        SCOPED_TRACE(direct ? "direct cell access" : "cached");
+        checkFixtureTable(r);
+        checkKindedCells(r, "native/cells.xls", "Данни", kNativeDataCells, std::size(kNativeDataCells));
+        checkFixtureTable(r);
+        if (own)
+            own->StopReader();
+    }
+}
+
+// A workbook in the 1904 date system reads exactly like its 1900 twin: its
+// serials move onto the common base.
+TEST_F(AutomationSpreadsheet, Date1904WorkbookReadsLikeThe1900One)
+{
+    TAutomationSpreadsheet& r = reader();
+    struct Read {
+        QString sheet;
+        int row, column;
+        CellVariant value;
+    };
+    auto readAll = [&](const char* workbook) {
+        std::vector<Read> cells;
+        r.OpenWorkbook(fixturePath(workbook));
+        for (const QString& sheet : r.SheetNames()) {
+            r.SelectSheet(sheet);
+            const CellArea a = r.ContentArea();
+            for (int row = a.firstRow; row <= a.lastRow; ++row)
+                for (int column = a.firstColumn; column <= a.lastColumn; ++column)
+                    cells.push_back({sheet, row, column, r.CellValue(row, column)});
+        }
+        return cells;
+    };
+    const std::vector<Read> base = readAll("native/cells.xls");
+    const std::vector<Read> other = readAll("native/cells1904.xls");
+    ASSERT_EQ(base.size(), other.size());
+    int dates = 0;
+    for (size_t i = 0; i < base.size(); ++i) {
+        EXPECT_EQ(base[i].value, other[i].value)
+            << base[i].sheet.toStdString() << " " << base[i].row << "," << base[i].column << ": "
+            << base[i].value.toText().toStdString() << " / " << other[i].value.toText().toStdString();
+        dates += base[i].value.isDate();
+    }
+    EXPECT_EQ(dates, 4);
+    checkKindedCells(r, "native/cells1904.xls", "Данни", kNativeDataCells, std::size(kNativeDataCells));
+
+    const KindedCell formulas1904[] = {
+        {"A2", CellVariant::Kind::Date, "01.01.1904"},  // serial 0 of the 1904 system
+        {"B2", CellVariant::Kind::Number, "3.5"},
+        {"C2", CellVariant::Kind::Number, "1.5"},       // elapsed time, no date
+        {"D2", CellVariant::Kind::Date, "31.01.2024"},
+    };
+    checkKindedCells(r, "native/formulas1904.xls", "Formulas", formulas1904, std::size(formulas1904));
+}
+
+// A date written into a 1904 workbook lands on the same calendar day: it goes
+// back onto the document's own base (buffered and direct writes alike).
+TEST_F(AutomationSpreadsheet, DatesWrittenToA1904WorkbookKeepTheirDay)
+{
+    QTemporaryDir dir;
+    for (bool direct : {false, true}) {
+        TAutomationSpreadsheet::Options o = headless();
+        o.directCellAccess = direct;
+        std::unique_ptr<TAutomationSpreadsheet> own;
+        if (direct) {
+            own = std::make_unique<TAutomationSpreadsheet>(o);
+            own->StartReader();
+        }
+        TAutomationSpreadsheet& r = direct ? *own : reader();
+        SCOPED_TRACE(direct ? "direct cell access" : "cached");
+        const QString out = dir.filePath(direct ? QStringLiteral("direct.xls") : QStringLiteral("cached.xls"));
+        r.OpenWorkbook(fixturePath("native/cells1904.xls"));
+        r.SelectSheet(QStringLiteral("Данни"));
+        r.SetValue(QStringLiteral("A3"), CellVariant::date(QDate(2030, 6, 15)));  // DD.MM.YYYY
+        r.SaveWorkbookAs(out);
+        r.CloseWorkbook();
+        r.OpenWorkbook(out);
+        r.SelectSheet(QStringLiteral("Данни"));
+        EXPECT_EQ(r.RangeValue(QStringLiteral("A3")).toText().toStdString(), "15.06.2030");
+        EXPECT_EQ(r.RangeValue(QStringLiteral("C3")).toText().toStdString(), "31.12.1999");
+        if (own)
+            own->StopReader();
+    }
+}
+
+// Numbers in a date format that no calendar day matches stay numbers, as the
+// native reader keeps them.
+TEST_F(AutomationSpreadsheet, DateFormattedNumbersBeyondTheCalendarStayNumbers)
+{
+    const KindedCell cells[] = {
+        {"A1", CellVariant::Kind::Number, "1E300"},
+        {"A2", CellVariant::Kind::Number, "-1E300"},
+        {"A3", CellVariant::Kind::Number, "-693594"},  // the day before 0001-01-01
+        {"A4", CellVariant::Kind::Date, "01.01.0001"},
+        {"A5", CellVariant::Kind::Date, "31.12.9999 12:00:00"},
+        {"A6", CellVariant::Kind::Number, "2958466"},  // 10000-01-01
+        {"A7", CellVariant::Kind::Date, "31.03.2005"},
+    };
+    checkKindedCells(reader(), "fardates.xls", "Дати", cells, std::size(cells));
 }
 
 TEST_F(AutomationSpreadsheet, UsedAreaIsTheOfficesUsedRange)

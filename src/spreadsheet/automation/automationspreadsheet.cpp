@@ -7,7 +7,6 @@
 #include "spreadsheet/celladdress.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -32,7 +31,7 @@
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XText.hpp>
-#include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/Date.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
@@ -74,12 +73,12 @@ QString officeError(const QString& what)
     return QStringLiteral("Грешка при работа с LibreOffice: ") + what;
 }
 
-uno::Any toAny(const CellVariant& v)
+uno::Any toAny(const CellVariant& v, const TDocumentDates& dates)
 {
     switch (v.kind()) {
     case CellVariant::Kind::Number:
     case CellVariant::Kind::Date:
-        return uno::Any(v.numberValue());
+        return uno::Any(dates.documentNumber(v));
     case CellVariant::Kind::Text:
         return uno::Any(unoconv::toOUString(v.textValue()));
     case CellVariant::Kind::Empty:
@@ -124,7 +123,6 @@ public:
 
     Reference<lang::XComponent> document;
     Reference<sheet::XSpreadsheetDocument> spreadsheetDocument;
-    Reference<util::XNumberFormats> numberFormats;
     QString documentPath;
     QStringList sheetNames;
     int sheetIndex = -1;
@@ -133,7 +131,7 @@ public:
     bool handedToUser = false;
 
     std::map<int, TSheetCache> caches;   // by sheet index
-    QHash<sal_Int32, bool> dateFormats;  // number format key -> is a date
+    TDocumentDates dates;                // of the open document
     TWriteBuffer pending;                // writes to the selected sheet
     sal_Int32 sheetRowCount = 0;
 
@@ -188,7 +186,7 @@ public:
         sheet.clear();
         sheetIndex = -1;
         sheetNames.clear();
-        numberFormats.clear();
+        dates.clear();
         spreadsheetDocument.clear();
         document.clear();
         documentPath.clear();
@@ -267,7 +265,8 @@ public:
             document = component;
             spreadsheetDocument = doc;
             documentPath = path;
-            numberFormats = Reference<util::XNumberFormatsSupplier>(doc, UNO_QUERY_THROW)->getNumberFormats();
+            Reference<util::XNumberFormatsSupplier> formats(doc, UNO_QUERY_THROW);
+            dates.reset(formats->getNumberFormats(), nullDateOffset(formats));
             const uno::Sequence<::rtl::OUString> names = doc->getSheets()->getElementNames();
             for (const ::rtl::OUString& n : names)
                 sheetNames << unoconv::toQString(n);
@@ -292,6 +291,18 @@ public:
             closeDocument();
             throw;
         }
+    }
+
+    // The document's serial day 0 as days from the common base 1899-12-30:
+    // 1462 for a workbook in the 1904 date system.
+    static double nullDateOffset(const Reference<util::XNumberFormatsSupplier>& formats)
+    {
+        Reference<beans::XPropertySet> settings = formats->getNumberFormatSettings();
+        util::Date nullDate;
+        if (!settings.is() || !(settings->getPropertyValue("NullDate") >>= nullDate))
+            return 0;
+        const QDate day(nullDate.Year, nullDate.Month, nullDate.Day);
+        return day.isValid() ? CellVariant::date(day).numberValue() : 0;
     }
 
     static bool isWorkbookFilter(const Reference<lang::XComponent>& component)
@@ -332,7 +343,7 @@ public:
         if (reload) {
             flush();
             TSheetCache& c = caches[sheetIndex];
-            c.load(sheet, numberFormats, dateFormats);
+            c.load(sheet, dates);
             return c;
         }
         return it->second;
@@ -366,7 +377,7 @@ public:
         switch (value.kind()) {
         case CellVariant::Kind::Number:
         case CellVariant::Kind::Date:
-            cell->setValue(value.numberValue());
+            cell->setValue(dates.documentNumber(value));
             break;
         case CellVariant::Kind::Text:
             Reference<text::XText>(cell, UNO_QUERY_THROW)->setString(unoconv::toOUString(value.textValue()));
@@ -395,7 +406,7 @@ public:
                 uno::Sequence<uno::Any> line(columns);
                 auto* cells = line.getArray();
                 for (int c = 0; c < columns; ++c)
-                    cells[c] = toAny(b.values[r][c]);
+                    cells[c] = toAny(b.values[r][c], dates);
                 dataRows[r] = line;
             }
             Reference<table::XCellRange> range =
@@ -430,13 +441,7 @@ public:
         const double v = cell->getValue();
         sal_Int32 key = 0;
         props->getPropertyValue("NumberFormat") >>= key;
-        auto known = dateFormats.constFind(key);
-        if (known == dateFormats.constEnd()) {
-            sal_Int16 t = 0;
-            numberFormats->getByKey(key)->getPropertyValue("Type") >>= t;
-            known = dateFormats.insert(key, (t & util::NumberFormat::DATE) != 0);
-        }
-        return known.value() ? CellVariant::dateSerial(v) : CellVariant::number(v);
+        return dates.value(v, dates.isDateFormat(key));
     }
 
     sal_Int32 rowCount()

@@ -23,8 +23,40 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace nolt {
 
-void TSheetCache::load(const Reference<sheet::XSpreadsheet>& sheet,
-                       const Reference<util::XNumberFormats>& formats, QHash<sal_Int32, bool>& dateFormats)
+void TDocumentDates::reset(const Reference<util::XNumberFormats>& formats, double nullDateOffset)
+{
+    m_formats = formats;
+    m_offset = nullDateOffset;
+    m_isDate.clear();
+}
+
+bool TDocumentDates::isDateFormat(sal_Int32 key)
+{
+    auto known = m_isDate.constFind(key);
+    if (known == m_isDate.constEnd()) {
+        sal_Int16 type = 0;
+        try {
+            if (m_formats.is())
+                m_formats->getByKey(key)->getPropertyValue("Type") >>= type;
+        } catch (const uno::Exception&) {
+            type = 0;
+        }
+        known = m_isDate.insert(key, (type & util::NumberFormat::DATE) != 0);
+    }
+    return known.value();
+}
+
+CellVariant TDocumentDates::value(double number, bool dateFormat) const
+{
+    if (dateFormat) {
+        const double serial = number + m_offset;
+        if (CellVariant::isCalendarSerial(serial))
+            return CellVariant::dateSerial(serial);
+    }
+    return CellVariant::number(number);
+}
+
+void TSheetCache::load(const Reference<sheet::XSpreadsheet>& sheet, TDocumentDates& dates)
 {
     Reference<sheet::XSheetCellCursor> cursor = sheet->createCursor();
     Reference<sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
@@ -50,17 +82,7 @@ void TSheetCache::load(const Reference<sheet::XSpreadsheet>& sheet,
         Reference<beans::XPropertySet> props(formatRanges->getByIndex(i), UNO_QUERY_THROW);
         sal_Int32 key = 0;
         props->getPropertyValue("NumberFormat") >>= key;
-        auto known = dateFormats.constFind(key);
-        if (known == dateFormats.constEnd()) {
-            sal_Int16 type = 0;
-            try {
-                formats->getByKey(key)->getPropertyValue("Type") >>= type;
-            } catch (const uno::Exception&) {
-                type = 0;
-            }
-            known = dateFormats.insert(key, (type & util::NumberFormat::DATE) != 0);
-        }
-        if (!known.value())
+        if (!dates.isDateFormat(key))
             continue;
         Reference<sheet::XSheetCellRanges> ranges(props, UNO_QUERY_THROW);
         const uno::Sequence<table::CellRangeAddress> addresses = ranges->getRangeAddresses();
@@ -83,7 +105,7 @@ void TSheetCache::load(const Reference<sheet::XSpreadsheet>& sheet,
             double number = 0;
             ::rtl::OUString text;
             if (any >>= number) {
-                e.value = isDate[r * columns + c] ? CellVariant::dateSerial(number) : CellVariant::number(number);
+                e.value = dates.value(number, isDate[r * columns + c]);
             } else if (any >>= text) {
                 if (!text.isEmpty())
                     e.value = CellVariant::text(unoconv::toQString(text));

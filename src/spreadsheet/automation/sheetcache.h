@@ -19,13 +19,41 @@
 
 namespace nolt {
 
+// What one document says about its dates: which of its number format keys
+// are date formats (keys are the document's own: the same key is a date in
+// one workbook and a currency in the next), and where its day 0 lies (the
+// 1904 date system starts 1462 days after the common base). Reset for every
+// document.
+class TDocumentDates {
+public:
+    // A document's formats and its null date (serial day 0) as days from
+    // the common base 1899-12-30.
+    void reset(const css::uno::Reference<css::util::XNumberFormats>& formats, double nullDateOffset);
+    void clear() { reset({}, 0); }
+
+    // Whether the format key is a date format (an unknown key is not).
+    bool isDateFormat(sal_Int32 key);
+    // A number of a cell with this format as it crosses the interface: a
+    // date on the common base, unless no calendar day matches (then the
+    // plain number), or the number itself.
+    CellVariant value(double number, bool dateFormat) const;
+    // The number a value written to a cell takes in this document: a date
+    // goes back from the common base to the document's own.
+    double documentNumber(const CellVariant& value) const
+    {
+        return value.isDate() ? value.numberValue() - m_offset : value.numberValue();
+    }
+
+private:
+    css::uno::Reference<css::util::XNumberFormats> m_formats;
+    double m_offset = 0;
+    QHash<sal_Int32, bool> m_isDate;
+};
+
 class TSheetCache {
 public:
-    // Reads the sheet's used area. dateFormats remembers, per number format
-    // key, whether it is a date format (shared by the sheets of a workbook).
-    void load(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet,
-              const css::uno::Reference<css::util::XNumberFormats>& formats,
-              QHash<sal_Int32, bool>& dateFormats);
+    // Reads the sheet's used area; dates are told by the sheet's document.
+    void load(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet, TDocumentDates& dates);
 
     // The office's used area (A1 alone for an empty sheet), widened by the
     // cells written since the load.
