@@ -5,6 +5,7 @@
 // An action with no line here stays disabled ("Не е налично в тази версия.").
 #include "app/appcontext.h"
 #include "app/windowopeners.h"
+#include "intake/ui/tuforminputvalue.h"
 #include "outputs/uformobedinenie.h"
 #include "outputs/uformpredali.h"
 #include "reference/uformdivisions.h"
@@ -20,6 +21,7 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) { TuFormPeriodi window(c); window.exec(); });
     openers.Register(QStringLiteral("acCheckReport"), [](TAppContext& c) { TFormCheckReport window(c); window.exec(); });
     openers.Register(QStringLiteral("acCreateReport"), [](TAppContext& c) { TfCreateReport window(c); window.exec(); });
+    openers.Register(QStringLiteral("acInputValues"), [](TAppContext& c) { TuFormInputValue window(c, c.mainWindow); window.exec(); });
     openers.Register(QStringLiteral("acPredali"), [](TAppContext& c) { TuFormPredali window(c); window.exec(); });
     openers.Register(QStringLiteral("acObedinenie"), [](TAppContext& c) { TuFormObedinenie window(c); window.exec(); });
 }
