@@ -238,7 +238,7 @@ void TfCreateReport::showEvent(QShowEvent* event)
     try {
         RefillReports();
     } catch (const std::exception& e) {
-        ShowErrorBox(this, e);
+        ShowError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -337,6 +337,11 @@ void TfCreateReport::ShowMessage(MessageKind kind, const QString& text)
     }
 }
 
+void TfCreateReport::ShowError(const QString& text)
+{
+    ShowErrorBox(this, text);
+}
+
 void TfCreateReport::Process()
 {
     QElapsedTimer elapsed;
@@ -362,7 +367,7 @@ void TfCreateReport::Process()
         setWindowTitle(QStringLiteral("Създаване на отчет"));
         if (!m_transaction->isActive())
             m_transaction->start();
-        ShowErrorBox(this, e);
+        ShowError(QString::fromUtf8(e.what()));
         return;
     }
     QApplication::restoreOverrideCursor();

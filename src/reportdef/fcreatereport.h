@@ -69,6 +69,8 @@ protected:
     // Message boxes; tests replace them.
     enum class MessageKind { Error, Information, Warning };
     virtual void ShowMessage(MessageKind kind, const QString& text);
+    // The standard error box; tests replace it.
+    virtual void ShowError(const QString& text);
     // The reader for one template run.
     virtual std::unique_ptr<TSpreadsheet> CreateReader();
 
