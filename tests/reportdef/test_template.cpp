@@ -3,12 +3,18 @@
 #include "qstringprinter.h"
 #include "recordingfeedback.h"
 
+#include "reportdef/createreport.h"
 #include "reportdef/markupresolver.h"
 #include "reportdef/reportdeferror.h"
 #include "reportdef/sheetdescriptor.h"
 #include "reportdef/templatetoxml.h"
+#include "reportdef/xmlcopy.h"
+#include "reportdef/xmltextcodec.h"
 #include "reportdef/xmltodbstruct.h"
 #include "spreadsheet/memoryspreadsheet.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -215,4 +221,20 @@ TEST_F(ReportDefGenerate, ReaderErrorsEndTheRunAndStopTheReader)
         EXPECT_EQ(e.text(), QStringLiteral("Не съществува sheet -\"sheets\" !!!"));
     }
     EXPECT_FALSE(book.isStarted());
+}
+
+TEST_F(ReportDefGenerate, KeepsTheGeneratedDocumentInTheGivenFolder)
+{
+    templateBook();
+    QTemporaryDir dir;
+    TCreateReport::Request request;
+    request.fileName = QStringLiteral("/templates/t.xls");
+    request.reportName = QStringLiteral("Отчет/../2024");
+    request.saveXmlCopy = true;
+    request.xmlCopyFolder = dir.path();
+    const QStringList lines = TCreateReport::DocumentLines(request, &book, feedback);
+    const QString copy = dir.filePath(QStringLiteral("Отчет_.._2024.xml"));
+    EXPECT_EQ(XmlCopyPath(dir.path(), request.reportName), copy);
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(ReadXmlDocumentLines(copy), lines);
 }
