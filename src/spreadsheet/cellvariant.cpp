@@ -51,7 +51,7 @@ bool formatShortNumber(double v, char* out, size_t size, size_t* length)
     // Shortest scientific form: "-d.ddde-07". Any digit string of at most 15
     // digits that reads back as v is v rounded to 15 significant digits: a
     // normal double lies much closer to it than half a step of that grid.
-    char sci[40];
+    char sci[40] = {};
     const auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
     if (r.ec != std::errc())
         return false;
