@@ -12,6 +12,7 @@ db=$demo/demo.fdb
 report="Месечен отчет на клоновете"
 period="Декември 2024"
 rm -rf -- "$demo"
+mkdir -p "$work"
 
 timed() {
   local name=$1
