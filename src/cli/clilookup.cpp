@@ -1,5 +1,7 @@
 #include "cli/clilookup.h"
 
+#include "cli/cliargs.h"
+
 #include "db/scalar.h"
 
 #include <stdexcept>
@@ -15,6 +17,15 @@ qint64 lookup(db::Transaction& transaction, const QString& sql, const QString& n
     return id.toLongLong();
 }
 } // namespace
+
+db::ConnectionParams cliConnectionParams(CliArgs& args)
+{
+    db::ConnectionParams params;
+    params.database = args.required(QStringLiteral("db"));
+    params.user = args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
+    params.password = args.value(QStringLiteral("password"));
+    return params;
+}
 
 qint64 cliReportId(db::Transaction& transaction, const QString& name)
 {

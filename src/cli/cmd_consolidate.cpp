@@ -38,10 +38,7 @@ public:
 
 int runConsolidate(CliArgs& args)
 {
-    db::ConnectionParams params;
-    params.database = args.required(QStringLiteral("db"));
-    params.user = args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
-    params.password = args.value(QStringLiteral("password"));
+    const db::ConnectionParams params = cliConnectionParams(args);
     const QString reportName = args.required(QStringLiteral("report"));
     const QString periodName = args.required(QStringLiteral("period"));
     const QString templateArg = args.value(QStringLiteral("template"));

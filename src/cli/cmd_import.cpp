@@ -3,6 +3,7 @@
 // A data cell without its row kind or column is reported and the command
 // ends with exit code 1, having stored nothing.
 #include "cli/cliargs.h"
+#include "cli/clilookup.h"
 #include "cli/clierror.h"
 #include "cli/clioutput.h"
 #include "db/connection.h"
@@ -35,10 +36,7 @@ ReaderKind readerKind(const QString& name)
 
 int runImport(CliArgs& args)
 {
-    db::ConnectionParams params;
-    params.database = args.required(QStringLiteral("db"));
-    params.user = args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
-    params.password = args.value(QStringLiteral("password"));
+    const db::ConnectionParams params = cliConnectionParams(args);
     const QString xml = args.value(QStringLiteral("xml"));
     const QString templateFile = args.value(QStringLiteral("template"));
     TCreateReport::Request request;

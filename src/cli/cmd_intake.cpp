@@ -60,10 +60,7 @@ RecognitionMode ModeFromText(const QString& text)
 
 int runIntake(CliArgs& args)
 {
-    db::ConnectionParams params;
-    params.database = args.required(QStringLiteral("db"));
-    params.user = args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
-    params.password = args.value(QStringLiteral("password"));
+    const db::ConnectionParams params = cliConnectionParams(args);
     const QString reportName = args.required(QStringLiteral("report"));
     const QString periodName = args.required(QStringLiteral("period"));
     const QString folder = QFileInfo(args.required(QStringLiteral("dir"))).absoluteFilePath();

@@ -11,10 +11,7 @@ namespace nolt {
 
 int runStatus(CliArgs& args)
 {
-    db::ConnectionParams params;
-    params.database = args.required(QStringLiteral("db"));
-    params.user = args.value(QStringLiteral("user"), QStringLiteral("SYSDBA"));
-    params.password = args.value(QStringLiteral("password"));
+    const db::ConnectionParams params = cliConnectionParams(args);
     const QString reportName = args.required(QStringLiteral("report"));
     const QString periodName = args.required(QStringLiteral("period"));
     args.finish();
