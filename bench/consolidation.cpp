@@ -185,9 +185,7 @@ void BM_SumQuery(benchmark::State& state)
     Setup& s = setup();
     db::Transaction tr(s.connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
     db::Query q(tr);
-    q.prepare(QStringLiteral("select c.cell_address, SUM(d.cell_value) CELL_VALUE from data_cells c "
-                             "join cell_data d on d.datacell_id = c.cell_id join files f on f.file_id = d.file_id "
-                             "and f.period_id=:period_id where c.sheet_id = :sheet_id group by c.cell_address"));
+    q.prepare(TConsolidation::SumsStatement());
     for (auto _ : state) {
         int rows = 0;
         for (int sheet = 1; sheet <= kSheets; ++sheet) {

@@ -7,6 +7,7 @@
 #include "db/scalar.h"
 #include "db/storedproc.h"
 #include "db/transaction.h"
+#include "outputs/consolidation.h"
 #include "schema/createdatabase.h"
 
 #include <QDir>
@@ -119,17 +120,7 @@ void BM_ConsolidationSum(benchmark::State &state)
     }
     db::Transaction tr(db.connection);
     const qint64 values = db::Scalar::integer(tr, countValues);
-    db::Query sum(tr, "select\n"
-                      "c.cell_address,\n"
-                      "SUM(d.cell_value) CELL_VALUE\n"
-                      "from\n"
-                      "data_cells c\n"
-                      "join cell_data d on d.datacell_id = c.cell_id\n"
-                      "join files f on f.file_id = d.file_id\n"
-                      "and f.period_id=:period_id\n"
-                      "where\n"
-                      "c.sheet_id = :sheet_id\n"
-                      "group by c.cell_address");
+    db::Query sum(tr, TConsolidation::SumsStatement());
     sum.setParam("period_id", 1);
     sum.setParam("sheet_id", 1);
     qint64 rows = 0;

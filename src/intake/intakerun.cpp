@@ -1,5 +1,7 @@
 #include "intake/intakerun.h"
 
+#include <functional>
+
 #include "db/query.h"
 #include "db/transaction.h"
 #include "intake/archiveextractor.h"
@@ -79,11 +81,21 @@ bool TIntakeRun::ProcessFolder(qint64 reportId, qint64 periodId, const QString& 
     m_feedback.ProgressMaximum(TProgressBar::Sheets, static_cast<int>(m_lists.sheets.size()));
     m_feedback.ProgressMaximum(TProgressBar::Tables, static_cast<int>(m_lists.tables.size()));
 
-    try {
+    RunWithReader([&] {
         m_feedback.Caption(IntakeMessages::CaptionStarting());
         m_reader.StartReader();
         m_feedback.Caption(IntakeMessages::CaptionProcessing());
         ProcessFolderFiles(reportId, periodId, folder);
+    });
+    return true;
+}
+
+void TIntakeRun::RunWithReader(const std::function<void()>& work)
+{
+    // A cancel ends the run quietly with its information line; any other
+    // failure propagates. Either way the reader is stopped.
+    try {
+        work();
     } catch (const TIntakeCancelled&) {
         m_cancelled = true;
         m_feedback.InfoLine(IntakeMessages::CancelledLine());
@@ -92,7 +104,6 @@ bool TIntakeRun::ProcessFolder(qint64 reportId, qint64 periodId, const QString& 
         throw;
     }
     EndRun();
-    return true;
 }
 
 void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QString& folder)
@@ -175,7 +186,7 @@ bool TIntakeRun::ProcessSingleFile(qint64 reportId, qint64 periodId, const QStri
     m_feedback.ProgressMaximum(TProgressBar::Files, 1);
     m_feedback.ProgressMaximum(TProgressBar::Sheets, static_cast<int>(m_lists.sheets.size()));
     m_feedback.ProgressMaximum(TProgressBar::Tables, static_cast<int>(m_lists.tables.size()));
-    try {
+    RunWithReader([&] {
         m_reader.StartReader();
         m_feedback.Caption(IntakeMessages::CaptionProcessing());
         TFileProcessor processor(m_transaction, m_reader, m_feedback, m_settings, m_lists, reportId, periodId);
@@ -183,14 +194,7 @@ bool TIntakeRun::ProcessSingleFile(qint64 reportId, qint64 periodId, const QStri
         if (processor.ProcessFile(path, divId, row) == TFileProcessor::Result::Read)
             ++m_filesRead;
         m_feedback.ProgressPosition(TProgressBar::Files, 1);
-    } catch (const TIntakeCancelled&) {
-        m_cancelled = true;
-        m_feedback.InfoLine(IntakeMessages::CancelledLine());
-    } catch (...) {
-        EndRun();
-        throw;
-    }
-    EndRun();
+    });
     return true;
 }
 

@@ -6,6 +6,8 @@
 // and moved; nothing of the unfinished one is kept.
 #pragma once
 
+#include <functional>
+
 #include "intake/intakelists.h"
 #include "intake/validateselections.h"
 
@@ -52,6 +54,8 @@ public:
 private:
     class RunGuard;
     void ProcessFolderFiles(qint64 reportId, qint64 periodId, const QString& folder);
+    // Runs work, then stops the reader; a cancel is recorded, not thrown.
+    void RunWithReader(const std::function<void()>& work);
     void EndRun();
 
     db::Transaction& m_transaction;

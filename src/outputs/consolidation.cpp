@@ -166,6 +166,11 @@ void TConsolidation::StoreTemplatePath(qint64 reportId, const QString& collapsed
     m_transaction.commitRetaining();
 }
 
+QString TConsolidation::SumsStatement()
+{
+    return kSumsSql;
+}
+
 QStringList TConsolidation::Validate(const QString& templatePath, qint64 reportId, qint64 periodId)
 {
     QStringList failures;

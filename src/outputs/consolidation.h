@@ -72,6 +72,10 @@ public:
     // run may start. templatePath is already expanded.
     static QStringList Validate(const QString& templatePath, qint64 reportId, qint64 periodId);
 
+    // The statement that sums a sheet's stored values per cell address over
+    // every file of a period (parameters :sheet_id and :period_id).
+    static QString SumsStatement();
+
     struct Options {
         QString templatePath;       // expanded
         qint64 reportId = 0;
