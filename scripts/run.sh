@@ -5,7 +5,8 @@
 #    its data folder, so the logon dialog proposes the demo database with
 #    its user and password and Enter logs on.
 #  - Without a display, or with NOLT_RUN_HEADLESS=1: runs the main job
-#    through nolt2005-cli (import, intake, consolidation to a file, status)
+#    through nolt2005-cli (schema upgrade, import, intake, consolidation to a
+#    file, status)
 #    and prints each step's result.
 # NOLT_BUILD_DIR and NOLT_DEMO_DIR change the build and demo folders.
 set -euo pipefail
@@ -71,6 +72,7 @@ step() {
   echo "   ($((SECONDS - start)) s)"
 }
 
+step "upgrade-db" "$cli" upgrade-db --db "$db"
 require import "importing the report definition"
 step "import" "$cli" import --db "$db" --xml "$demo/report.xml"
 require intake "taking in the divisions' workbooks"

@@ -2,6 +2,7 @@
 
 #include "app/numberformat.h"
 #include "connection/xmldocumentfile.h"
+#include "schema/schemaupgrade.h"
 
 #include <QFileInfo>
 
@@ -13,6 +14,7 @@ QString SettingsFileName(const QString& dataFolder)
 }
 
 TAppServices::TAppServices()
+    : m_schemaUpgrade(UpgradeSchema)
 {
     m_context.storage = &m_storage;
     m_context.databaseList = &m_databaseList;

@@ -19,7 +19,8 @@ namespace nolt {
 class TAppServices {
 public:
     using Report = std::function<void(const QString& text)>;
-    // The schema upgrade run at every start in the main transaction.
+    // The schema upgrade run at every start in the main transaction
+    // (UpgradeSchema unless a test sets another).
     using SchemaUpgrade = std::function<void(db::Connection&, db::Transaction&)>;
 
     TAppServices();

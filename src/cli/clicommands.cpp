@@ -24,7 +24,9 @@
       "[--position N] [--regex EXPR] [--mask MASK]",                         \
       "take a folder of division workbooks (.xls, .zip) into the database")  \
     X(runStatus, "status", "--db DB --report NAME --period NAME",            \
-      "list the divisions and whether each has submitted (Да/Не)")
+      "list the divisions and whether each has submitted (Да/Не)")          \
+    X(runUpgradeDb, "upgrade-db", "--db DB [--user U] [--password P]",       \
+      "bring the database up to the current schema, printing each step run")
 
 namespace nolt {
 

@@ -20,13 +20,14 @@ class AcceptingUi : public ILogonUi {
 public:
     int shown = 0;
     bool cancel = false;
+    QString user = QStringLiteral("SYSDBA");
     std::optional<TLogonCredentials> ShowLogonDialog(TDatabaseList& list) override
     {
         ++shown;
         if (cancel || list.Count() == 0)
             return std::nullopt;
         list.SetDefaultItem(list.Item(0));
-        return TLogonCredentials{QStringLiteral("SYSDBA"), QString()};
+        return TLogonCredentials{user, QString()};
     }
     void ShowError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
 };
@@ -105,6 +106,21 @@ TEST_F(StartupTest, LogonUpgradeAndDeleteAllData)
     EXPECT_EQ(yes.messages, QStringList({QStringLiteral("Данните са изтрити")}));
     EXPECT_FALSE(main.isActive());
     EXPECT_EQ(db::Scalar::integer(main, QStringLiteral("select count(*) from FILES")), 0);
+}
+
+TEST_F(StartupTest, UpgradeRefusedToAUserWithoutMetadataRightsIsShownAndTheStartGoesOn)
+{
+    TAppServices services;
+    services.LoadConfiguration(dataFolder, nullptr);
+    AcceptingUi ui;
+    ui.user = QStringLiteral("CLERK");
+    ASSERT_TRUE(services.Connect(ui));
+    QStringList shown;
+    services.FinishStart([&](const QString& text) { shown << text; });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("no permission for ALTER access to DOMAIN")))
+        << shown.first().toStdString();
+    EXPECT_FALSE(services.NotConnected());
 }
 
 TEST_F(StartupTest, CancelledLogonLeavesTheProgramUnconnected)
