@@ -51,8 +51,16 @@ int runCli(const QStringList &args)
         cliErr(QStringLiteral("%1: unknown command \"%2\"; try %1 --help").arg(kProgram, name));
         return 2;
     }
+    // "COMMAND --help" (or -h) prints that command's usage, whatever else
+    // the line holds, so a user can ask before knowing the required options.
+    const QStringList rest = args.mid(1);
+    if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+        cliOut(QStringLiteral("usage: %1 %2 %3").arg(kProgram, name, QString::fromUtf8(command->usage)));
+        cliOut(QStringLiteral("  %1").arg(QString::fromUtf8(command->summary)));
+        return 0;
+    }
     try {
-        CliArgs options(args.mid(1));
+        CliArgs options(rest);
         return command->run(options);
     } catch (const CliUsageError &e) {
         cliErr(QStringLiteral("%1 %2: %3").arg(kProgram, name, QString::fromUtf8(e.what())));

@@ -13,6 +13,7 @@
 
 #include <QVector>
 
+#include <cmath>
 #include <exception>
 
 namespace nolt {
@@ -190,7 +191,9 @@ void TFileProcessor::ReadSheet(const TSheetRow& sheet, const QString& fileName)
         } catch (const std::exception&) {
             value = 0;   // a cell that cannot be read stores nothing
         }
-        if (value == 0)
+        // Values are stored with two decimals: one that rounds to 0.00 is
+        // no value, and storing it would cover the template's own cell.
+        if (std::round(value * 100.0) == 0)
             continue;
 
         qint64 target = cell.cellId;

@@ -24,6 +24,32 @@ QString withTrailingSeparator(const QString& folder)
     return withoutTrailingSeparator(folder) + QLatin1Char('/');
 }
 
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// Replaces the first occurrence of the folder that stands as whole path
+// segments: "/home/u/nolt" in "/home/u/nolt-templates/a.xlt" is part of
+// another folder's name, and collapsing it there would lose the file.
+QString replaceFirstFolder(const QString& text, const QString& folder, const QString& by)
+{
+    if (folder.isEmpty())
+        return text;
+    for (qsizetype at = text.indexOf(folder, 0, Qt::CaseSensitive); at >= 0;
+         at = text.indexOf(folder, at + 1, Qt::CaseSensitive)) {
+        const qsizetype end = at + folder.size();
+        const bool startsSegment = at == 0 || isSeparator(text.at(at - 1)) || isSeparator(folder.front());
+        const bool endsSegment = end == text.size() || isSeparator(text.at(end)) || isSeparator(folder.back());
+        if (startsSegment && endsSegment) {
+            QString out = text;
+            out.replace(at, folder.size(), by);
+            return out;
+        }
+    }
+    return text;
+}
+
 QString replaceFirst(const QString& text, const QString& what, const QString& by)
 {
     if (what.isEmpty())
@@ -67,8 +93,8 @@ QString ExpandPathMacros(const QString& path, const PathMacroFolders& folders)
 
 QString CollapsePathMacros(const QString& path, const PathMacroFolders& folders)
 {
-    QString out = replaceFirst(path, withoutTrailingSeparator(folders.appFolder), kAppMacro);
-    return replaceFirst(out, withoutTrailingSeparator(folders.dataFolder), kDbMacro);
+    QString out = replaceFirstFolder(path, withoutTrailingSeparator(folders.appFolder), kAppMacro);
+    return replaceFirstFolder(out, withoutTrailingSeparator(folders.dataFolder), kDbMacro);
 }
 
 } // namespace nolt

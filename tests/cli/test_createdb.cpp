@@ -98,4 +98,14 @@ TEST(CliCreateDb, BadCommandLinesAreRefusedWithUsage)
     const CliRun help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("create-db --db FILE"));
+
+    // Every command answers "--help" with its own usage, without asking for
+    // its required options first.
+    for (const char *command : {"create-db", "import", "intake", "consolidate", "status"}) {
+        SCOPED_TRACE(command);
+        const CliRun usage = runCli({command, "--help"});
+        EXPECT_EQ(usage.exitCode, 0) << usage.err.toStdString();
+        EXPECT_TRUE(usage.out.startsWith(QStringLiteral("usage: nolt2005-cli %1").arg(command))) << usage.out.toStdString();
+        EXPECT_TRUE(usage.err.isEmpty());
+    }
 }

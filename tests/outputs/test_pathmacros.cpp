@@ -15,6 +15,9 @@ TEST(PathMacros, CollapseAndExpandRoundTrip)
         {"/opt/nolt/templates/a.xlt", "%app_path%/templates/a.xlt"},
         {"/home/u/data/b.xlt", "%db_path%/b.xlt"},
         {"/elsewhere/c.xlt", "/elsewhere/c.xlt"},
+        // A folder whose name only begins like a macro folder stays whole.
+        {"/home/u/data-templates/d.xlt", "/home/u/data-templates/d.xlt"},
+        {"/opt/nolt2/e.xlt", "/opt/nolt2/e.xlt"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CollapsePathMacros(c.path, folders), c.collapsed);

@@ -7,11 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -396,6 +399,28 @@ TEST(AutomationSpreadsheetLifetime, NoOfficeOutlivesTheReader)
     EXPECT_FALSE(processAlive(pid));
     EXPECT_EQ(r.officePid(), -1);
     EXPECT_THROW(r.OpenWorkbook(fixturePath(fixture::kCellsWorkbook)), SpreadsheetError);
+}
+
+// A shown workbook keeps its office running after the program ends; the
+// office must hold none of the program's descriptors (the embedded database
+// file and its lock), or the database stays locked for the next start.
+TEST(AutomationSpreadsheetLifetime, TheOfficeInheritsNoDescriptorOfOurs)
+{
+    QTemporaryDir dir;
+    const QByteArray held = QDir(dir.path()).filePath(QStringLiteral("held.fdb")).toLocal8Bit();
+    const int fd = ::open(held.constData(), O_RDWR | O_CREAT, 0600);   // no O_CLOEXEC, as a library may do
+    ASSERT_GE(fd, 0);
+    TAutomationSpreadsheet r(headless());
+    r.StartReader();
+    const long pid = r.officePid();
+    QStringList openFiles;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& entry : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files))
+        openFiles << QFileInfo(fds.filePath(entry)).symLinkTarget();
+    r.StopReader();
+    ::close(fd);
+    EXPECT_FALSE(openFiles.isEmpty());
+    EXPECT_FALSE(openFiles.contains(QString::fromLocal8Bit(held))) << openFiles.join(' ').toStdString();
 }
 
 TEST(AutomationSpreadsheetLifetime, ALoadThatTakesTooLongIsGivenUp)

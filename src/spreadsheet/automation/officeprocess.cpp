@@ -21,6 +21,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -129,6 +130,10 @@ bool TOfficeProcess::spawn()
     const bool headless = m_headless;
     // NOLT_OFFICE_STDERR keeps the office's error output (diagnosing starts).
     const bool keepStderr = qEnvironmentVariableIsSet("NOLT_OFFICE_STDERR");
+    // Highest descriptor number the child may have inherited; worked out
+    // here because sysconf is not safe between fork and exec.
+    const long openMax = ::sysconf(_SC_OPEN_MAX);
+    const int maxFd = openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536;
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;
@@ -150,6 +155,14 @@ bool TOfficeProcess::spawn()
             ::dup2(devnull, 1);
             if (!keepStderr)
                 ::dup2(devnull, 2);
+        }
+        // Nothing of ours reaches the office: a descriptor it inherited (the
+        // embedded database file and its lock among them) would stay open
+        // as long as a shown workbook does, and keep the database locked
+        // for the next start of the program.
+        if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0) {
+            for (int fd = 3; fd < maxFd; ++fd)
+                ::close(fd);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
