@@ -46,7 +46,7 @@ protected:
 TEST_F(ProcessingTest, StoresOnlyNonZeroNumbersAndMovesTheFile)
 {
     Workbook(QStringLiteral("101.xls"))
-        .setNumber(QStringLiteral("Данни"), QStringLiteral("B3"), 0)
+        .setNumber(QStringLiteral("Данни"), QStringLiteral("B3"), 0.004)   // 0.00 once stored: no value
         .setText(QStringLiteral("Данни"), QStringLiteral("B4"), QStringLiteral("12,5"))
         .set(QStringLiteral("Данни"), QStringLiteral("C4"), CellVariant::date(QDate(2024, 2, 1)))
         .setNumber(QStringLiteral("Данни"), QStringLiteral("B5"), 12.5)
