@@ -6,7 +6,7 @@
 #    its user and password and Enter logs on.
 #  - Without a display, or with NOLT_RUN_HEADLESS=1: runs the main job
 #    through nolt2005-cli (schema upgrade, import, intake, consolidation to a
-#    file, status)
+#    file, status, a backup and its restore into a second database)
 #    and prints each step's result.
 # NOLT_BUILD_DIR and NOLT_DEMO_DIR change the build and demo folders.
 set -euo pipefail
@@ -80,4 +80,6 @@ step "intake" "$cli" intake --db "$db" --report "$report" --period "$period" --d
 step "consolidate" "$cli" consolidate --db "$db" --report "$report" --period "$period" \
   --template "$demo/consolidation.xlt" --out "$demo/consolidated.xls"
 step "status" "$cli" status --db "$db" --report "$report" --period "$period"
+step "backup" "$cli" backup --db "$db" --file "$demo/demo.fbk"
+step "restore" "$cli" restore --file "$demo/demo.fbk" --db "$demo/restored.fdb"
 echo "The consolidated workbook: $demo/consolidated.xls (expected sums in $demo/expected.csv)"

@@ -6,6 +6,10 @@
 
 // Function, name, options, summary.
 #define NOLT_CLI_COMMANDS(X)                                                 \
+    X(runBackup, "backup", "--db DB --file FILE.fbk [--user U] [--password P] [--log]", \
+      "back the database up through the server's service manager")         \
+    X(runRestore, "restore", "--file FILE.fbk --db DB [--replace] [--user U] [--password P] [--log]", \
+      "restore a backup into a new database, or over DB with --replace")   \
     X(runCreateDb, "create-db", "--db FILE [--user U] [--password P]",       \
       "create a new, empty database file")                                 \
     X(runConsolidate, "consolidate",                                         \

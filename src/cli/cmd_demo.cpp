@@ -39,6 +39,7 @@ int runDemo(CliArgs& args)
     cliOut(QStringLiteral("  nolt2005-cli consolidate %1 %2 --template \"%3\" --out \"%4/consolidated.xls\"")
                .arg(db, names, files.consolidationTemplate, files.folder));
     cliOut(QStringLiteral("  nolt2005-cli status %1 %2").arg(db, names));
+    cliOut(QStringLiteral("  nolt2005-cli backup %1 --file \"%2/demo.fbk\"").arg(db, files.folder));
     return 0;
 }
 

@@ -37,7 +37,7 @@ namespace {
 // Status texts carry message arguments (object names, exception texts) in the
 // connection character set; some come as UTF-8. Valid UTF-8 is taken as such,
 // anything else as Windows-1251.
-QString decodeStatusText(const QByteArray &bytes)
+QString decodeText(const QByteArray &bytes)
 {
     bool ascii = true;
     for (char c : bytes) {
@@ -66,11 +66,16 @@ void raise(const Firebird::FbException &e, const QString &context)
         code = static_cast<long>(v[1]);
     char buffer[4096];
     const unsigned len = util()->formatStatus(buffer, sizeof(buffer) - 1, st);
-    QString text = decodeStatusText(QByteArray(buffer, static_cast<qsizetype>(qMin<unsigned>(len, sizeof(buffer) - 1))))
+    QString text = decodeText(QByteArray(buffer, static_cast<qsizetype>(qMin<unsigned>(len, sizeof(buffer) - 1))))
                        .trimmed();
     if (!context.isEmpty())
         text = context + QLatin1Char('\n') + text;
     throw DbError(text, code);
+}
+
+QString textFromServer(const QByteArray &bytes)
+{
+    return decodeText(bytes);
 }
 
 QString textFromDatabase(const char *data, qsizetype size, unsigned charSet)

@@ -25,6 +25,10 @@ public:
 // text IUtil::formatStatus makes of it. `context` (optional) goes first.
 [[noreturn]] void raise(const Firebird::FbException &e, const QString &context = {});
 
+// Messages of the server (status texts, service output): UTF-8 when valid,
+// else Windows-1251.
+QString textFromServer(const QByteArray &bytes);
+
 // Text as the database sends it (connection character set WIN1251) to Unicode.
 QString textFromDatabase(const char *data, qsizetype size, unsigned charSet);
 
