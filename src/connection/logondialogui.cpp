@@ -28,4 +28,10 @@ void TLogonDialogUi::ShowError(const QString& text)
     box.exec();
 }
 
+void TLogonDialogUi::ShowWarning(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
 } // namespace nolt

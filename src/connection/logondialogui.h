@@ -17,6 +17,7 @@ public:
 
     std::optional<TLogonCredentials> ShowLogonDialog(TDatabaseList& list) override;
     void ShowError(const QString& text) override;
+    void ShowWarning(const QString& text) override;
 
 private:
     QWidget* m_parent;

@@ -32,8 +32,14 @@ std::unique_ptr<db::Connection> ConnectWithLogon(TDatabaseList& list, ILogonUi& 
         params.database = entry->ConnectionString();
         params.user = answer->userName;
         params.password = answer->password; // empty: no password parameter
-        // Keeps the chosen entry default at the next start.
-        list.SaveList();
+        // Keeps the chosen entry default at the next start. A list that
+        // cannot be written (a shared data folder another user owns) costs
+        // only that remembered choice, never the logon.
+        try {
+            list.SaveList();
+        } catch (const std::exception& error) {
+            ui.ShowWarning(QString::fromUtf8(error.what()));
+        }
 
         try {
             std::unique_ptr<db::Connection> connection = connect(params);

@@ -31,6 +31,8 @@ public:
     virtual std::optional<TLogonCredentials> ShowLogonDialog(TDatabaseList& list) = 0;
     // The standard error box.
     virtual void ShowError(const QString& text) = 0;
+    // A warning with an OK button; the logon goes on afterwards.
+    virtual void ShowWarning(const QString& text) { ShowError(text); }
 };
 
 // The user cancelled the logon: the program ends without a message.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -173,11 +174,17 @@ void TXmlDocumentFile::Save(const pugi::xml_document& doc, const QString& path,
     } else {
         bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ToText(doc, layout).toUtf8();
     }
+    // An existing file keeps its mode (a data folder shared by several
+    // users relies on it); a new one is readable by its owner only.
+    const QFileInfo existing(path);
+    const QFileDevice::Permissions mode = existing.exists()
+        ? existing.permissions()
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw XmlFileError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
                                .arg(path, file.errorString()));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(mode);
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw XmlFileError(QStringLiteral("Файлът \"%1\" не може да бъде записан: %2")
                                .arg(path, file.errorString()));

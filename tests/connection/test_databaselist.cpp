@@ -64,7 +64,9 @@ TEST_F(DatabaseListTest, ReadsCompactWin1251FileAndKeepsUnknownChildren)
 
     // Saved and read back: same values, the unknown child kept, the text in
     // Windows-1251 without a declaration, one element per line, values below
-    // their start tag, readable only by the owner.
+    // their start tag; the existing file keeps its mode.
+    namespace fs = std::filesystem;
+    const fs::perms before = fs::status(path.toStdString()).permissions();
     list.SaveList();
     const QByteArray bytes = ReadFile(path);
     EXPECT_FALSE(bytes.startsWith("<?xml"));
@@ -74,9 +76,13 @@ TEST_F(DatabaseListTest, ReadsCompactWin1251FileAndKeepsUnknownChildren)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<extra a=\"1\">\n      пази\n    </extra>")));
     EXPECT_TRUE(text.contains(QStringLiteral("k&amp;y&lt;")));
-    namespace fs = std::filesystem;
-    EXPECT_EQ(fs::status(path.toStdString()).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(path.toStdString()).permissions(), before);
+    // A list written anew is readable only by its owner (it holds passwords).
+    const QString fresh = path + QStringLiteral(".new.xml");
+    list.SetFileName(fresh);
+    list.SaveList();
+    EXPECT_EQ(fs::status(fresh.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    list.SetFileName(path);
 
     TDatabaseList again;
     again.LoadList(path);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -46,6 +48,8 @@ public:
         return answer.credentials;
     }
     void ShowError(const QString& text) override { errors << text; }
+    void ShowWarning(const QString& text) override { warnings << text; }
+    QStringList warnings;
 };
 
 class LogonLoopTest : public ::testing::Test {
@@ -150,4 +154,32 @@ TEST_F(LogonLoopTest, EmptyListCancelsWithoutAnEntry)
     ui.answers.push_back(Logon("SYSDBA", ""));
     EXPECT_THROW(ConnectWithLogon(empty, ui), LogonCancelled);
     EXPECT_EQ(ui.proposed, QList<int>({-1}));
+}
+
+// A shared data folder: the list belongs to another user, is read-only for
+// this one, and must neither block the logon nor change its mode.
+TEST_F(LogonLoopTest, AListThatCannotBeSavedWarnsAndTheLogonGoesOn)
+{
+    list.SaveList();
+    const QString path = list.FileName();
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    list.SaveList();
+    EXPECT_EQ(QFile::permissions(path) & 0xF0FF, shared) << "saving changed the mode of an existing list";
+
+    // Make the folder unwritable so the save at logon fails.
+    const QFileDevice::Permissions folderMode = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (QFileInfo(dir.path()).isWritable() || ::geteuid() == 0) {
+        QFile::setPermissions(dir.path(), folderMode);
+        // Root writes anywhere: stand in with a list whose folder is missing.
+        list.SetFileName(dir.filePath(QStringLiteral("missing/nolt2005.xml")));
+    }
+    ui.answers.push_back(Logon("SYSDBA", "", 0));
+    const auto connection = ConnectWithLogon(list, ui);
+    QFile::setPermissions(dir.path(), folderMode);
+    ASSERT_TRUE(connection && connection->isOpen());
+    ASSERT_EQ(ui.warnings.size(), 1);
+    EXPECT_TRUE(ui.errors.isEmpty());
 }
