@@ -82,4 +82,11 @@ step "consolidate" "$cli" consolidate --db "$db" --report "$report" --period "$p
 step "status" "$cli" status --db "$db" --report "$report" --period "$period"
 step "backup" "$cli" backup --db "$db" --file "$demo/demo.fbk"
 step "restore" "$cli" restore --file "$demo/demo.fbk" --db "$demo/restored.fdb"
+# An OLAP inquiry saved for the first sheet, then reopened by its name.
+inquiry="Суми по поделения и колони"
+step "pivot" "$cli" pivot --db "$db" --report "$report" --period "$period" --rows DIV_SHIF_NAME \
+  --columns COL_SHIF_NAME --save-as "$inquiry" --out "$demo/pivot.csv"
+step "pivot (saved inquiry)" "$cli" pivot --db "$db" --report "$report" --period "$period" \
+  --layout "$inquiry" --out "$demo/pivot.pdf"
 echo "The consolidated workbook: $demo/consolidated.xls (expected sums in $demo/expected.csv)"
+echo "The OLAP inquiry: $demo/pivot.csv and $demo/pivot.pdf"

@@ -40,6 +40,9 @@ int runDemo(CliArgs& args)
                .arg(db, names, files.consolidationTemplate, files.folder));
     cliOut(QStringLiteral("  nolt2005-cli status %1 %2").arg(db, names));
     cliOut(QStringLiteral("  nolt2005-cli backup %1 --file \"%2/demo.fbk\"").arg(db, files.folder));
+    cliOut(QStringLiteral("  nolt2005-cli pivot %1 %2 --rows DIV_SHIF_NAME --columns COL_SHIF_NAME "
+                          "--save-as \"Суми по поделения и колони\" --out \"%3/pivot.pdf\"")
+               .arg(db, names, files.folder));
     return 0;
 }
 

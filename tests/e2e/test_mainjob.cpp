@@ -208,6 +208,20 @@ TEST_F(MainJob, ConsolidatedWorkbookShowsTheDivisionsSums)
 
     const QList<Expected> expected = readExpected(demoFile(QStringLiteral("expected.csv")));
     ASSERT_EQ(expected.size(), 3 * 11 + 2 * 9 + 2 * 9);
+
+    // The OLAP inquiry over the first sheet: its grand total (the CSV's last
+    // field) is the sum of that sheet's expected values.
+    const QString pivotSheet = expected.first().sheet;
+    run = runCli({"pivot", "--db", db, "--report", report.name, "--period", report.periodName, "--sheet", pivotSheet,
+                  "--rows", "DIV_SHIF_NAME", "--out", demoFile("pivot.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    QFile pivot(demoFile(QStringLiteral("pivot.csv")));
+    ASSERT_TRUE(pivot.open(QIODevice::ReadOnly));
+    const QStringList pivotLines = QString::fromUtf8(pivot.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    double sheetSum = 0;
+    for (const Expected& e : expected)
+        sheetSum += e.sheet == pivotSheet ? e.value : 0.0;
+    EXPECT_NEAR(pivotLines.last().section(',', -1).toDouble(), sheetSum, 0.005) << pivotLines.last().toStdString();
     std::unique_ptr<TSpreadsheet> reader;
     try {
         reader = CreateSpreadsheet(ReaderKind::Native);
