@@ -53,6 +53,11 @@ void TCubeSession::DeleteInquiry(qint64 id)
     m_inquiries.Remove(id);
 }
 
+void TCubeSession::RenameInquiry(qint64 id, const QString& name)
+{
+    m_inquiries.Rename(id, name);
+}
+
 TReportCubeSession::TReportCubeSession(db::Transaction& transaction)
     : TCubeSession(transaction, TSavedInquiries::Kind::ReportSheet)
 {

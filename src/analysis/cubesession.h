@@ -54,6 +54,8 @@ public:
     qint64 AddInquiry(const QString& name);
     // Deletes an inquiry; it stays deleted once the transaction commits.
     void DeleteInquiry(qint64 id);
+    // Renames an inquiry (edited in place in the list).
+    void RenameInquiry(qint64 id, const QString& name);
 
 protected:
     virtual TPivotData LoadRows(db::Transaction& transaction) = 0;

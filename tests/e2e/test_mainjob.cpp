@@ -210,7 +210,7 @@ TEST_F(MainJob, ConsolidatedWorkbookShowsTheDivisionsSums)
     ASSERT_EQ(expected.size(), 3 * 11 + 2 * 9 + 2 * 9);
 
     // The OLAP inquiry over the first sheet: its grand total (the CSV's last
-    // field) is the sum of that sheet's expected values.
+    // field) is the sum of that sheet's expected data-cell values.
     const QString pivotSheet = expected.first().sheet;
     run = runCli({"pivot", "--db", db, "--report", report.name, "--period", report.periodName, "--sheet", pivotSheet,
                   "--rows", "DIV_SHIF_NAME", "--out", demoFile("pivot.csv")});
@@ -220,7 +220,7 @@ TEST_F(MainJob, ConsolidatedWorkbookShowsTheDivisionsSums)
     const QStringList pivotLines = QString::fromUtf8(pivot.readAll()).split("\r\n", Qt::SkipEmptyParts);
     double sheetSum = 0;
     for (const Expected& e : expected)
-        sheetSum += e.sheet == pivotSheet ? e.value : 0.0;
+        sheetSum += e.sheet == pivotSheet && e.kind == QLatin1String("datacell") ? e.value : 0.0;
     EXPECT_NEAR(pivotLines.last().section(',', -1).toDouble(), sheetSum, 0.005) << pivotLines.last().toStdString();
     std::unique_ptr<TSpreadsheet> reader;
     try {
