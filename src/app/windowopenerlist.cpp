@@ -12,6 +12,7 @@
 #include "reference/uformperiodi.h"
 #include "reportdef/checks/formcheckreport.h"
 #include "reportdef/fcreatereport.h"
+#include "reportdef/uformrepsheetvidcoldata.h"
 
 namespace nolt {
 
@@ -21,6 +22,7 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) { TuFormPeriodi window(c); window.exec(); });
     openers.Register(QStringLiteral("acCheckReport"), [](TAppContext& c) { TFormCheckReport window(c); window.exec(); });
     openers.Register(QStringLiteral("acCreateReport"), [](TAppContext& c) { TfCreateReport window(c); window.exec(); });
+    openers.Register(QStringLiteral("acRep_Sheet_vid_col_data"), [](TAppContext& c) { TuForm_Rep_sheet_vid_col_data window(c); window.exec(); });
     openers.Register(QStringLiteral("acInputValues"), [](TAppContext& c) { TuFormInputValue window(c, c.mainWindow); window.exec(); });
     openers.Register(QStringLiteral("acPredali"), [](TAppContext& c) { TuFormPredali window(c); window.exec(); });
     openers.Register(QStringLiteral("acObedinenie"), [](TAppContext& c) { TuFormObedinenie window(c); window.exec(); });

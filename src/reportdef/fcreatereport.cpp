@@ -1,4 +1,5 @@
 #include "reportdef/fcreatereport.h"
+#include "reportdef/uformrepsheetvidcoldata.h"
 
 #include "app/appcontext.h"
 #include "app/errorbox.h"
@@ -43,8 +44,6 @@ const QStringList& fileFilters()
                                         QStringLiteral("All files (*.*) (*)")};
     return filters;
 }
-
-const char* const kUnavailable = "Не е налично в тази версия.";
 
 } // namespace
 
@@ -146,6 +145,7 @@ TfCreateReport::Options optionsOf(const TAppContext& context)
 TfCreateReport::TfCreateReport(TAppContext& context, QWidget* parent)
     : TfCreateReport(*context.connection, optionsOf(context), parent ? parent : context.mainWindow)
 {
+    m_storage = context.storage;
     TFormStorage::Attach(this, context.storage, QStringLiteral("fCreateReport\\"));
 }
 
@@ -199,9 +199,6 @@ void TfCreateReport::buildControls()
     auto* listGroup = new QGroupBox(QStringLiteral("Създадени отчети "), this);
     lbReport = new QListWidget(listGroup);
     btnReports = new QPushButton(QStringLiteral("Отчети"), listGroup);
-    // The report settings editor is not part of this version.
-    btnReports->setEnabled(false);
-    btnReports->setToolTip(QString::fromUtf8(kUnavailable));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(lbReport);
     listLayout->addWidget(btnReports);
@@ -230,6 +227,20 @@ void TfCreateReport::buildControls()
     connect(lbReport, &QListWidget::itemDoubleClicked, this, &TfCreateReport::reportDoubleClicked);
     connect(btnFileName, &QToolButton::clicked, this, &TfCreateReport::chooseFile);
     connect(btnProcess, &QPushButton::clicked, this, &TfCreateReport::Process);
+    connect(btnReports, &QPushButton::clicked, this, &TfCreateReport::OpenReportSettings);
+}
+
+void TfCreateReport::OpenReportSettings()
+{
+    {
+        TuForm_Rep_sheet_vid_col_data window(m_transaction->connection(), m_storage, this);
+        window.exec();
+    }
+    try {
+        RefillReports();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TfCreateReport::showEvent(QShowEvent* event)

@@ -27,6 +27,7 @@ class Connection;
 class Transaction;
 }
 struct TAppContext;
+class TSettingsStorage;
 
 class TfCreateReport : public QDialog {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     void RefillReports();
     // The "Обработка" button.
     void Process();
+    // The "Отчети" button: the report settings editor, then the list again.
+    void OpenReportSettings();
 
     // Controls, named as the window has always named them.
     QRadioButton* rbXlsFile = nullptr;
@@ -87,6 +90,7 @@ private:
 
     Options m_options;
     std::unique_ptr<db::Transaction> m_transaction;
+    TSettingsStorage* m_storage = nullptr;
     int m_filterIndex = 0;
 };
 

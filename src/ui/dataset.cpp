@@ -602,11 +602,14 @@ void TDataSet::Cancel()
 {
     if (m_state == TDataSetState::Insert) {
         const int row = m_current;
+        // Browsing before the row goes: a view that moves its current row
+        // while the row is removed must not post the row being cancelled.
+        m_state = TDataSetState::Browse;
         emit rowAboutToBeRemoved(row);
         m_rows.erase(m_rows.begin() + row);
         emit rowRemovedDone();
         m_current = std::min(row, RecordCount() - 1);
-        setState(TDataSetState::Browse);
+        emit stateChanged(m_state);
         emit currentRowChanged(m_current);
     } else if (m_state == TDataSetState::Edit) {
         m_rows[m_current] = m_editBackup;

@@ -62,8 +62,7 @@ TEST_F(ReportDefWindow, ControlsFollowTheRadioButtonsAndTheList)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Създаване на отчет"));
     ASSERT_EQ(w.lbReport->count(), 1);
     EXPECT_FALSE(w.DBComboBox->isEnabled());
-    EXPECT_FALSE(w.btnReports->isEnabled());
-    EXPECT_EQ(w.btnReports->toolTip(), QStringLiteral("Не е налично в тази версия."));
+    EXPECT_TRUE(w.btnReports->isEnabled());
 
     w.eFileName->setText(QStringLiteral("/x.xls"));
     w.rbXMLFile->setChecked(true);

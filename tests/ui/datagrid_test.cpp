@@ -120,3 +120,19 @@ TEST_F(GridTest, SortsByTitleAndCopiesAndPastesCells)
     EXPECT_EQ(db::Scalar::integer(tr, "select count(*) from town where town_name in ('Ямбол 2', 'Дупница 2')"), 2);
     EXPECT_TRUE(test::MessageBoxTexts().isEmpty());
 }
+
+TEST_F(GridTest, CancellingANewRowDropsItWithoutPostingIt)
+{
+    ds.Close();
+    ds.SetInsertSQL({"insert into town (town_id, town_name)", "values (:TOWN_ID, :TOWN_NAME)"});
+    ds.Open();
+    ds.Last();
+    ds.Append();
+    ds.SetValue("TOWN_ID", 99);
+    ds.SetValue("TOWN_NAME", "Нов град");
+    ds.Cancel();
+    EXPECT_EQ(ds.State(), TDataSetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(db::Scalar::integer(tr, "select count(*) from town"), 5);
+    EXPECT_TRUE(test::MessageBoxTexts().isEmpty());
+}
