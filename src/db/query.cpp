@@ -49,8 +49,11 @@ std::vector<Field> describe(IMessageMetadata *meta, bool columns)
     for (unsigned i = 0; i < n; ++i) {
         Field f;
         if (columns) {
-            f.name = fb::textFromDatabase(meta->getAlias(&st, i), -1, fb::CsUtf8);
-            f.field = fb::textFromDatabase(meta->getField(&st, i), -1, fb::CsUtf8);
+            // Names arrive in the connection's character set (WIN1251).
+            const char* alias = meta->getAlias(&st, i);
+            const char* field = meta->getField(&st, i);
+            f.name = fb::textFromDatabase(alias, qstrlen(alias), fb::CsNone);
+            f.field = fb::textFromDatabase(field, qstrlen(field), fb::CsNone);
             if (f.name.isEmpty())
                 f.name = f.field;
         }

@@ -97,6 +97,11 @@ TEST_F(QueryTest, CyrillicTextIsStoredAsWin1251AndComesBackUnchanged)
     EXPECT_EQ(sel.value(QStringLiteral("v")).toString(), text);
     EXPECT_EQ(sel.value(QStringLiteral("TXT")).toString(), longText);
     EXPECT_EQ(sel.value(QStringLiteral("U")).toString(), text.toUpper());
+    // Column aliases come back in the connection's character set as well.
+    Query aliased(tr, QStringLiteral("select V \"Поделение\", V as \"Шифър поделение\" from T"));
+    aliased.execute();
+    EXPECT_EQ(aliased.columnName(0), QStringLiteral("Поделение"));
+    EXPECT_EQ(aliased.columnName(1), QStringLiteral("Шифър поделение"));
 
     // A character Windows-1251 has no place for is refused before anything is written.
     ins.prepare(QStringLiteral("insert into T (ID, V) values (2, :v)"));
