@@ -5,6 +5,7 @@
 // An action with no line here stays disabled ("Не е налично в тази версия.").
 #include "app/appcontext.h"
 #include "app/windowopeners.h"
+#include "connection/drudbproperties.h"
 #include "intake/ui/tuforminputvalue.h"
 #include "outputs/uformobedinenie.h"
 #include "outputs/uformpredali.h"
@@ -13,6 +14,8 @@
 #include "reportdef/checks/formcheckreport.h"
 #include "reportdef/fcreatereport.h"
 #include "reportdef/uformrepsheetvidcoldata.h"
+
+#include <QApplication>
 
 namespace nolt {
 
@@ -25,6 +28,8 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     openers.Register(QStringLiteral("acRep_Sheet_vid_col_data"), [](TAppContext& c) { TuForm_Rep_sheet_vid_col_data window(c); window.exec(); });
     openers.Register(QStringLiteral("acInputValues"), [](TAppContext& c) { TuFormInputValue window(c, c.mainWindow); window.exec(); });
     openers.Register(QStringLiteral("acPredali"), [](TAppContext& c) { TuFormPredali window(c); window.exec(); });
+    // From the main window or from the logon dialog's button, whichever is open.
+    openers.Register(QStringLiteral("acAdminDBProperties"), [](TAppContext& c) { TDruDBProperties window(*c.databaseList, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : c.mainWindow); window.exec(); });
     openers.Register(QStringLiteral("acObedinenie"), [](TAppContext& c) { TuFormObedinenie window(c); window.exec(); });
 }
 
