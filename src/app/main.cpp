@@ -107,7 +107,14 @@ int main(int argc, char* argv[])
             const bool connected = services.Connect(logonUi);
             splash->show();
             if (connected) {
-                services.FinishStart([&](const QString& text) { ShowErrorBox(nullptr, text); });
+                // The schema upgrade runs under the hourglass; its error is
+                // shown once the cursor is back, and the start goes on.
+                QString upgradeError;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                services.FinishStart([&](const QString& text) { upgradeError = text; });
+                QApplication::restoreOverrideCursor();
+                if (!upgradeError.isEmpty())
+                    ShowErrorBox(nullptr, upgradeError);
                 mainWindow->SetDeleteAllData(
                     [&services, window = mainWindow.get()] { RunDeleteAllData(services, window); });
             }

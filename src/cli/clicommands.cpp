@@ -16,6 +16,8 @@
       "--db DB --report NAME --period NAME [--template FILE] --out FILE "    \
       "[--override-formulas]",                                               \
       "fill the consolidation template with a period's sums, save to FILE") \
+    X(runDeleteReport, "delete-report", "--db DB --report NAME [--data-only]", \
+      "delete a report with everything of it, or only its collected data") \
     X(runDemo, "demo", "DIR",                                                \
       "write a realistic sample (templates, workbooks, database) into DIR")  \
     X(runImport, "import",                                                   \

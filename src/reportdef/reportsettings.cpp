@@ -308,6 +308,21 @@ void TReportSettings::reloadLookups()
         l->Open(m_transaction);
 }
 
+bool TReportSettings::LocateReport(qint64 id)
+{
+    if (!ibdsReport->IsActive())
+        return false;
+    ibdsReport->FetchAll();
+    const int idField = ibdsReport->FieldIndex(QStringLiteral("REPORT_ID"));
+    for (int r = 0; r < ibdsReport->RecordCount(); ++r) {
+        if (keyOf(ibdsReport->Value(r, idField)) == id) {
+            ibdsReport->SetCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- Row-kind tree --------------------------------------------------------------------
 
 QVector<TVidTreeItem> TReportSettings::VidTree()

@@ -56,6 +56,9 @@ public:
     void Open();
     void Close();
 
+    // Makes the report with that key current; false when there is none.
+    bool LocateReport(qint64 id);
+
     // ---- Row-kind tree ---------------------------------------------------------
     QVector<TVidTreeItem> VidTree();
     // Makes the row kind with that key current; false when the sheet has none.
