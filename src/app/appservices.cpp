@@ -29,14 +29,14 @@ TAppServices::~TAppServices()
     m_connection.reset();
 }
 
-void TAppServices::LoadConfiguration(const QString& dataFolder, const Report& warn)
+void TAppServices::LoadConfiguration(const TDataFolders& folders, const Report& warn)
 {
-    const QString listFile = DatabaseListFileName(dataFolder);
+    const QString listFile = DatabaseListFileName(folders.data);
     m_databaseList.SetFileName(listFile);
     if (QFileInfo::exists(listFile))
         m_databaseList.LoadList(listFile);
     try {
-        m_storage.SetFileName(SettingsFileName(dataFolder));
+        m_storage.SetFileName(SettingsFileName(folders.settings));
     } catch (const XmlFileError& error) {
         if (warn)
             warn(error.text());

@@ -7,6 +7,7 @@
 #include "app/appcontext.h"
 #include "app/settingsstorage.h"
 #include "connection/databaselist.h"
+#include "connection/datafolder.h"
 #include "connection/logonloop.h"
 #include "db/connection.h"
 #include "db/transaction.h"
@@ -30,7 +31,12 @@ public:
     // storage at "FormSettings.xml" in dataFolder. An unreadable list throws
     // XmlFileError (the program ends with it); an unreadable settings file is
     // reported through warn and the run goes on with empty settings.
-    void LoadConfiguration(const QString& dataFolder, const Report& warn);
+    void LoadConfiguration(const QString& dataFolder, const Report& warn)
+    {
+        LoadConfiguration(TDataFolders{dataFolder, dataFolder}, warn);
+    }
+    // The same with the settings file in a folder of its own.
+    void LoadConfiguration(const TDataFolders& folders, const Report& warn);
 
     // Runs the logon loop. False when the user cancelled it.
     bool Connect(ILogonUi& ui, const ConnectFunction& connect = OpenConnection);

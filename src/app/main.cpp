@@ -12,9 +12,12 @@
 #include "intake/tfs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -77,6 +80,14 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Nolt 2005"));
     QApplication::setOrganizationName(QStringLiteral("Kavrinex"));
     QApplication::setApplicationVersion(ProgramVersion());
+    // The program speaks Bulgarian whatever the desktop's language: Qt's own
+    // texts (standard buttons, file dialogs) from its Bulgarian translation.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+    // Lets the desktop match the program's windows to its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(NOLT_APP_ID));
     // The engine's lock files go to a folder of this user, before any client call.
     db::Connection::prepareEnvironment();
 
@@ -92,7 +103,7 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         try {
             // The main window's creation: list, storage, logon, separator, upgrade.
-            services.LoadConfiguration(GetDataFolder(), [](const QString& text) {
+            services.LoadConfiguration(GetDataFolders(), [](const QString& text) {
                 ShowErrorBox(nullptr, text);
             });
             mainWindow = std::make_unique<TFormMain>(services.Context(), openers);

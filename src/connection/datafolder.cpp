@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace nolt {
 
@@ -36,24 +37,55 @@ QString StoredFolder(QSettings::Scope scope)
     return value.toString();
 }
 
+// "<XDG base>/nolt2005/", created so that the first save finds it. Empty when
+// the user has no such base folder (then the current directory, as before).
+QString XdgFolder(QStandardPaths::StandardLocation base)
+{
+    const QString root = QStandardPaths::writableLocation(base);
+    if (root.isEmpty())
+        return {};
+    const QString folder = root + QStringLiteral("/nolt2005/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 } // namespace
 
-QString GetDataFolder(const QString& programFolder)
+bool IsInstalledProgramFolder(const QString& programFolder)
+{
+    return !programFolder.isEmpty()
+           && QFileInfo(QDir(programFolder).filePath(QStringLiteral(NOLT_INSTALLED_MARKER))).isFile();
+}
+
+TDataFolders GetDataFolders(const QString& programFolder)
 {
     for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
         const QString folder = StoredFolder(scope);
         if (!folder.isEmpty())
-            return WithSeparator(folder);
+            return {WithSeparator(folder), WithSeparator(folder)};
     }
     const QString folder = WithSeparator(programFolder);
     if (!programFolder.isEmpty() && QFileInfo(DatabaseListFileName(folder)).isFile())
-        return folder;
+        return {folder, folder};
+    if (IsInstalledProgramFolder(programFolder))
+        return {XdgFolder(QStandardPaths::GenericDataLocation),
+                XdgFolder(QStandardPaths::GenericConfigLocation)};
     return {};
+}
+
+TDataFolders GetDataFolders()
+{
+    return GetDataFolders(QCoreApplication::applicationDirPath());
+}
+
+QString GetDataFolder(const QString& programFolder)
+{
+    return GetDataFolders(programFolder).data;
 }
 
 QString GetDataFolder()
 {
-    return GetDataFolder(QCoreApplication::applicationDirPath());
+    return GetDataFolders().data;
 }
 
 } // namespace nolt
