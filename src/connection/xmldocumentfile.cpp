@@ -126,6 +126,15 @@ void WriteNode(QString& out, pugi::xml_node node, int depth, TXmlDocumentFile::L
     }
 }
 
+// Configuration files nest a few levels; far deeper nesting is refused on
+// reading, so that writing the document back (which follows the nesting)
+// stays within the stack.
+constexpr int kMaxDepth = 256;
+
+struct DepthWalker : pugi::xml_tree_walker {
+    bool for_each(pugi::xml_node&) override { return depth() < kMaxDepth; }
+};
+
 } // namespace
 
 void TXmlDocumentFile::Load(pugi::xml_document& doc, const QString& path, Encoding encoding)
@@ -154,6 +163,13 @@ void TXmlDocumentFile::Load(pugi::xml_document& doc, const QString& path, Encodi
                                .arg(path)
                                .arg(line)
                                .arg(QString::fromUtf8(result.description())));
+    }
+    DepthWalker walker;
+    if (!doc.traverse(walker)) {
+        doc.reset();
+        throw XmlFileError(QStringLiteral("Файлът \"%1\" не е правилен XML документ: елементите са вложени на повече от %2 нива")
+                               .arg(path)
+                               .arg(kMaxDepth));
     }
 }
 

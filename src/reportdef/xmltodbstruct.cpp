@@ -17,6 +17,15 @@ namespace {
 // the document declares is ever expanded.
 constexpr unsigned kParseFlags = pugi::parse_eol;
 
+// Deeper nesting than any definition has is refused when the document is
+// loaded, so that the readers below, which follow the nesting, stay within
+// the stack whatever a file holds.
+constexpr int kMaxDepth = 256;
+
+struct DepthWalker : pugi::xml_tree_walker {
+    bool for_each(pugi::xml_node&) override { return depth() < kMaxDepth; }
+};
+
 QString attr(const pugi::xml_node& node, const char* name)
 {
     return QString::fromUtf8(node.attribute(name).value());
@@ -92,6 +101,10 @@ void TXmlToDBStruct::LoadXml(const QString& text)
     if (!result)
         throw TReportDefError(QStringLiteral("Невалиден XML документ: %1 (%2)")
                                   .arg(QString::fromUtf8(result.description()), placeOf(utf8, result.offset)));
+    DepthWalker walker;
+    if (!document->traverse(walker))
+        throw TReportDefError(
+            QStringLiteral("Невалиден XML документ: елементите са вложени на повече от %1 нива").arg(kMaxDepth));
     m_document = std::move(document);
 }
 

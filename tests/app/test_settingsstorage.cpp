@@ -80,25 +80,30 @@ TEST(SettingsStorage, BooleanTexts)
     EXPECT_EQ(storage.ReadString(QStringLiteral("W\\B")), QStringLiteral("FALSE"));
 }
 
+// Not well-formed, or nested far deeper than settings (which used to overflow
+// the stack on saving).
 TEST(SettingsStorage, BrokenFileIsReportedAndKeptAside)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("FormSettings.xml"));
-    const QByteArray broken = "<uMain><FormMain><Theme>Fusion</FormMain>";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(broken);
+    for (const QByteArray& broken : {QByteArray("<uMain><FormMain><Theme>Fusion</FormMain>"),
+                                     "<uMain>" + QByteArray("<a>").repeated(50000)
+                                         + QByteArray("</a>").repeated(50000) + "</uMain>"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("FormSettings.xml"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(broken);
+        }
+        TSettingsStorage storage;
+        EXPECT_THROW(storage.SetFileName(path), XmlFileError);
+        EXPECT_FALSE(storage.Contains(QStringLiteral("FormMain\\Theme")));
+        storage.WriteString(QStringLiteral("FormMain\\Theme"), QStringLiteral("Windows"));
+        storage.Save();
+        EXPECT_EQ(ReadAll(path + QStringLiteral(".bak")), broken);
+        TSettingsStorage again;
+        again.SetFileName(path);
+        EXPECT_EQ(again.ReadString(QStringLiteral("FormMain\\Theme")), QStringLiteral("Windows"));
     }
-    TSettingsStorage storage;
-    EXPECT_THROW(storage.SetFileName(path), XmlFileError);
-    EXPECT_FALSE(storage.Contains(QStringLiteral("FormMain\\Theme")));
-    storage.WriteString(QStringLiteral("FormMain\\Theme"), QStringLiteral("Windows"));
-    storage.Save();
-    EXPECT_EQ(ReadAll(path + QStringLiteral(".bak")), broken);
-    TSettingsStorage again;
-    again.SetFileName(path);
-    EXPECT_EQ(again.ReadString(QStringLiteral("FormMain\\Theme")), QStringLiteral("Windows"));
 }
 
 TEST(NumberFormat, PointDecimalSeparatorWhateverTheRegionalSettings)

@@ -102,19 +102,24 @@ TEST_F(DatabaseListTest, CharactersOutsideWin1251SurviveAsReferences)
     EXPECT_EQ(again.Item(0)->Password(), QStringLiteral("€ü😀"));
 }
 
+// Not well-formed, or nested far deeper than a list (which used to overflow
+// the stack when the list was saved again).
 TEST_F(DatabaseListTest, MalformedFileIsAClearErrorAndStaysUntouched)
 {
-    const QByteArray broken = "<databases><database><name>x</database>";
-    const QString path = WriteFile(broken);
-    TDatabaseList list;
-    try {
-        list.LoadList(path);
-        FAIL() << "no error";
-    } catch (const XmlFileError& e) {
-        EXPECT_TRUE(e.text().contains(path)) << e.what();
+    for (const QByteArray& broken : {QByteArray("<databases><database><name>x</database>"),
+                                     "<databases>" + QByteArray("<a>").repeated(50000)
+                                         + QByteArray("</a>").repeated(50000) + "</databases>"}) {
+        const QString path = WriteFile(broken);
+        TDatabaseList list;
+        try {
+            list.LoadList(path);
+            ADD_FAILURE() << "no error";
+        } catch (const XmlFileError& e) {
+            EXPECT_TRUE(e.text().contains(path)) << e.what();
+        }
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_EQ(ReadFile(path), broken);
     }
-    EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(ReadFile(path), broken);
 }
 
 TEST_F(DatabaseListTest, MissingConnectionFollowsServerAndIsWrittenBack)

@@ -172,6 +172,30 @@ TEST(ReportDefParse, MalformedDocumentGivesParserDescriptionAndPlace)
     EXPECT_TRUE(error.contains(QStringLiteral("ред 2"))) << error.toStdString();
 }
 
+// Nesting far beyond any definition is refused before the tree is read (it
+// used to overflow the stack); a deep but sensible chain of row kinds is read.
+TEST(ReportDefParse, DeepNestingIsRefusedAndSensibleDepthIsRead)
+{
+    const auto nested = [](int depth, const QString& open, const QString& close, const QString& inner) {
+        return open.repeated(depth) + inner + close.repeated(depth);
+    };
+    for (const QString& body :
+         {nested(100000, QStringLiteral("<a>"), QStringLiteral("</a>"), QStringLiteral("<reports/>")),
+          QStringLiteral("<reports><report name=\"r\"><vids>")
+              + nested(100000, QStringLiteral("<vid name=\"v\">"), QStringLiteral("</vid>"), QString())
+              + QStringLiteral("</vids></report></reports>")}) {
+        EXPECT_EQ(parseError(body), QStringLiteral("Невалиден XML документ: елементите са вложени на повече от 256 нива"));
+    }
+
+    TXmlToDBStruct x;
+    x.LoadXml(QStringLiteral("<reports><report name=\"r\"><vids>")
+              + nested(200, QStringLiteral("<vid name=\"v\">"), QStringLiteral("</vid>"), QString())
+              + QStringLiteral("</vids></report></reports>"));
+    x.ParseXml();
+    ASSERT_EQ(x.Vids().count(), 200);
+    EXPECT_EQ(x.Vids()[199]->parent, x.Vids()[198]);
+}
+
 TEST(ReportDefParse, AttributeValuesAreTakenLiterally)
 {
     TXmlToDBStruct x;
