@@ -481,12 +481,20 @@ bool TReportSettings::DeleteReport()
     if (!m_feedback.Confirm(QStringLiteral("Сигурни ли сте че искате да изтриете отчет: ") + currentReportName()))
         return false;
     const qint64 reportId = keyOf(ibdsReport->Value(QStringLiteral("REPORT_ID")));
-    if (DropUserTables)
-        DropUserTables(m_transaction, reportId);
-    db::Query procedure(m_transaction);
-    procedure.execute(QStringLiteral("execute procedure DELETE_REPORT(:REPORT_ID)"),
-                      {{QStringLiteral("REPORT_ID"), reportId}});
-    procedure.close();
+    // Dropping the user tables and deleting the report stand or fall
+    // together: a failure leaves the window's transaction as it was.
+    db::Query statement(m_transaction);
+    statement.execute(QStringLiteral("SAVEPOINT DELETE_REPORT"));
+    try {
+        if (DropUserTables)
+            DropUserTables(m_transaction, reportId);
+        statement.execute(QStringLiteral("execute procedure DELETE_REPORT(:REPORT_ID)"),
+                          {{QStringLiteral("REPORT_ID"), reportId}});
+        statement.close();
+    } catch (...) {
+        statement.execute(QStringLiteral("ROLLBACK TO SAVEPOINT DELETE_REPORT"));
+        throw;
+    }
     m_feedback.Information(QStringLiteral("Отчетът е изтрит."));
     Close();
     m_transaction.commit();

@@ -223,6 +223,22 @@ TEST_F(ReportSettings, DeleteReportAsksCommitsAndReopens)
     EXPECT_EQ(countOf(database.connection(), "select count(*) from REPORT where REPORT_DESC = 'описание'"), 1);
 }
 
+TEST_F(ReportSettings, FailedReportDeletionLeavesTheTransactionAsItWas)
+{
+    settings.Columns()->SetValue("COLUMN_NAME", "Запазена");
+    settings.Columns()->Post();
+    settings.DropUserTables = [](db::Transaction& tr, qint64) {
+        db::Query q(tr);
+        q.execute("delete from CELL_DATA");
+        throw std::runtime_error("drop failed");
+    };
+    EXPECT_THROW(settings.DeleteReport(), std::runtime_error);
+    settings.Save();
+    EXPECT_EQ(countOf(database.connection(), "select count(*) from CELL_DATA"), 3);
+    EXPECT_EQ(countOf(database.connection(), "select count(*) from REPORT"), 2);
+    EXPECT_EQ(countOf(database.connection(), "select count(*) from COLUMNS where COLUMN_NAME = 'Запазена'"), 1);
+}
+
 TEST_F(ReportSettings, DynamicAreaKeyIsSetOnTheSheetAndKeptBySave)
 {
     // A report imported from a template has no dynamic-area key; it is set here.
