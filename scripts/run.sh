@@ -51,7 +51,8 @@ if [ "$headless" != 1 ]; then
 Logon: the demo database is proposed (SYSDBA / masterkey); press Enter.
 Then: "Създаване на отчет" with $demo/report.xml (XML файл) or $demo/template.xls,
 "Добавяне на данни" with the folder $demo/intake and the period "$period",
-"Обединение на отчети" with the template $demo/consolidation.xlt.
+"Обединение на отчети" with the template $demo/consolidation.xlt;
+"Настройки на отчетите" shows the imported report's sheets, row kinds, columns and cells.
 TEXT
   exec "$build/src/app/nolt2005"
 fi
