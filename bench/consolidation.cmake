@@ -1,8 +1,6 @@
 # Consolidation: a 10,000-data-cell report over 200 stored workbooks filled
 # into its template through LibreOffice, against LibreOffice's own time to
 # open and save that template (the ratio is the consolidation's overhead).
-if(TARGET nolt_outputs AND TARGET nolt_demo AND TARGET benchmark::benchmark)
-  add_executable(bench_consolidation ${CMAKE_CURRENT_LIST_DIR}/consolidation.cpp)
-  target_link_libraries(bench_consolidation PRIVATE nolt_outputs nolt_demo nolt_schema nolt_db
-                        benchmark::benchmark Qt6::Core)
-endif()
+add_executable(bench_consolidation ${CMAKE_CURRENT_LIST_DIR}/consolidation.cpp)
+target_link_libraries(bench_consolidation PRIVATE nolt_outputs nolt_demo nolt_schema nolt_db
+                      benchmark::benchmark Qt6::Core)

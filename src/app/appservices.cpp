@@ -1,7 +1,7 @@
 #include "app/appservices.h"
 
 #include "app/numberformat.h"
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 #include "schema/schemaupgrade.h"
 
 #include <QFileInfo>

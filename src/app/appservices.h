@@ -4,13 +4,13 @@
 // upgrade. They outlive every window, so windows may use them up to the end.
 #pragma once
 
-#include "app/appcontext.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "connection/databaselist.h"
 #include "connection/datafolder.h"
 #include "connection/logonloop.h"
 #include "db/connection.h"
 #include "db/transaction.h"
+#include "ui/appcontext.h"
 
 #include <functional>
 #include <memory>

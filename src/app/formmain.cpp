@@ -1,13 +1,13 @@
 #include "app/formmain.h"
 
-#include "app/appcontext.h"
 #include "app/artwork.h"
-#include "app/errorbox.h"
 #include "app/formabout.h"
-#include "app/formstorage.h"
-#include "app/settingsstorage.h"
 #include "app/windowopeners.h"
+#include "appcore/settingsstorage.h"
 #include "connection/databaselist.h"
+#include "ui/appcontext.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,7 +2,6 @@
 // the schema upgrade, the intake settings window, then the message loop.
 #include "app/appservices.h"
 #include "app/deletealldata.h"
-#include "app/errorbox.h"
 #include "app/formmain.h"
 #include "app/formsplash.h"
 #include "app/officecheck.h"
@@ -10,6 +9,7 @@
 #include "connection/datafolder.h"
 #include "connection/logondialogui.h"
 #include "intake/tfs.h"
+#include "ui/errorbox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -3,7 +3,6 @@
 //     openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) {
 //         TuFormPeriodi window(c); window.exec(); });
 // An action with no line here stays disabled ("Не е налично в тази версия.").
-#include "app/appcontext.h"
 #include "app/windowopeners.h"
 #include "connection/drudbproperties.h"
 #include "intake/ui/tuforminputvalue.h"
@@ -14,6 +13,7 @@
 #include "reportdef/checks/formcheckreport.h"
 #include "reportdef/fcreatereport.h"
 #include "reportdef/uformrepsheetvidcoldata.h"
+#include "ui/appcontext.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "connection/databaseitem.h"
 
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 
 namespace nolt {
 

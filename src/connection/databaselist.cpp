@@ -1,6 +1,6 @@
 #include "connection/databaselist.h"
 
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 
 namespace nolt {
 

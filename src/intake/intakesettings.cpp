@@ -1,6 +1,6 @@
 #include "intake/intakesettings.h"
 
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "intake/tfs.h"
 
-#include "app/formstorage.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
+#include "ui/formstorage.h"
 
 #include <QAction>
 #include <QButtonGroup>

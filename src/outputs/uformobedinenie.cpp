@@ -1,15 +1,15 @@
 #include "outputs/uformobedinenie.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/formstorage.h"
-#include "app/selections.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "connection/datafolder.h"
 #include "db/transaction.h"
 #include "outputs/checklisttable.h"
 #include "outputs/pathmacros.h"
 #include "spreadsheet/automation/automationspreadsheet.h"
+#include "ui/appcontext.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
+#include "ui/selections.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "outputs/uformpredali.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/formstorage.h"
-#include "app/selections.h"
 #include "db/transaction.h"
+#include "ui/appcontext.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
+#include "ui/selections.h"
 
 #include <QComboBox>
 #include <QFormLayout>

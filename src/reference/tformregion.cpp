@@ -1,7 +1,7 @@
 #include "reference/tformregion.h"
 
-#include "app/appcontext.h"
-#include "app/formstorage.h"
+#include "ui/appcontext.h"
+#include "ui/formstorage.h"
 
 namespace nolt {
 

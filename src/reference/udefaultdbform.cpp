@@ -1,9 +1,9 @@
 #include "reference/udefaultdbform.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
+#include "ui/errorbox.h"
 #include "ui/recordtoolbar.h"
 
 #include <QHBoxLayout>

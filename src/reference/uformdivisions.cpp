@@ -1,12 +1,12 @@
 #include "reference/uformdivisions.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/formstorage.h"
 #include "reference/tformregion.h"
 #include "reference/tformtown.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
 #include "ui/gridheader.h"
 #include "ui/lookuplist.h"
 

@@ -1,8 +1,8 @@
 #include "reference/uformnamelist.h"
 
-#include "app/errorbox.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
+#include "ui/errorbox.h"
 
 #include <QHeaderView>
 #include <QTableView>

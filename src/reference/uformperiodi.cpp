@@ -1,9 +1,9 @@
 #include "reference/uformperiodi.h"
 
-#include "app/appcontext.h"
-#include "app/formstorage.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
+#include "ui/formstorage.h"
 
 namespace nolt {
 

@@ -1,18 +1,16 @@
 #include "reportdef/fcreatereport.h"
 #include "reportdef/uformrepsheetvidcoldata.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/formstorage.h"
 #include "connection/datafolder.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "reportdef/reportdeffeedback.h"
+#include "ui/appcontext.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
 
-#ifdef NOLT_HAVE_INTAKE_SETTINGS
 #include "intake/intakesettings.h"
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,12 +128,8 @@ namespace {
 TfCreateReport::Options optionsOf(const TAppContext& context)
 {
     TfCreateReport::Options options;
-#ifdef NOLT_HAVE_INTAKE_SETTINGS
     if (context.intakeSettings)
         options.reader = context.intakeSettings->Reader();
-#else
-    Q_UNUSED(context);
-#endif
     options.xmlCopyFolder = GetDataFolder();
     return options;
 }

@@ -1,13 +1,13 @@
 #include "reportdef/uformrepsheetvidcoldata.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/formstorage.h"
-#include "app/settingsstorage.h"
 #include "appcore/runfeedback.h"
+#include "appcore/settingsstorage.h"
 #include "reportdef/reportsettings.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
 #include "ui/recordtoolbar.h"
 
 #include <QAction>

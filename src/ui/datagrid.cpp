@@ -1,9 +1,9 @@
 #include "ui/datagrid.h"
 
-#include "app/errorbox.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "ui/dataset.h"
 #include "ui/datasetmodel.h"
+#include "ui/errorbox.h"
 #include "ui/griddelegate.h"
 #include "ui/gridfooter.h"
 #include "ui/gridheader.h"

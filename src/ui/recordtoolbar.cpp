@@ -1,7 +1,7 @@
 #include "ui/recordtoolbar.h"
 
-#include "app/errorbox.h"
 #include "ui/dataset.h"
+#include "ui/errorbox.h"
 
 #include <QAction>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // The intake settings and their window: defaults, what is stored and how,
 // the last "Checked" radio button winning, the mask and position not stored.
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "intake/tfs.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The main window's menus, toolbars and actions, offscreen: captions and order
 // as the action table gives them, shortcuts, and actions without a window
 // disabled until an opener is registered.
-#include "app/appcontext.h"
 #include "app/formmain.h"
-#include "app/settingsstorage.h"
 #include "app/windowopeners.h"
+#include "appcore/settingsstorage.h"
+#include "ui/appcontext.h"
 
 #include <gtest/gtest.h>
 

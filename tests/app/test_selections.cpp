@@ -1,9 +1,9 @@
 // Saved picker selections and window placement: the text the user saw is
 // stored, a renamed item selects nothing, an empty data folder means the
 // current directory.
-#include "app/formstorage.h"
-#include "app/selections.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
+#include "ui/formstorage.h"
+#include "ui/selections.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The settings file: paths as nested elements under "uMain", boolean texts,
 // a missing file, a broken file kept aside, and the point decimal separator.
 #include "app/numberformat.h"
-#include "app/settingsstorage.h"
-#include "connection/xmldocumentfile.h"
+#include "appcore/settingsstorage.h"
+#include "appcore/xmldocumentfile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // folder, the logon, the schema upgrade's call point, and deleting all data.
 #include "app/appservices.h"
 #include "app/deletealldata.h"
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 #include "db/query.h"
 #include "db/scalar.h"
 #include "support/testdatabase.h"

@@ -1,7 +1,7 @@
 // The database list file: reading any layout, writing one element per line in
 // Windows-1251, entries' values, defaults, parameters and connection strings.
+#include "appcore/xmldocumentfile.h"
 #include "connection/databaselist.h"
-#include "connection/xmldocumentfile.h"
 
 #include <gtest/gtest.h>
 

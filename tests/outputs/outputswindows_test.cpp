@@ -1,13 +1,13 @@
 // The consolidation and submission-status windows on the offscreen platform:
 // the stored template path, validation messages, a run into an in-memory
 // template, and the status colouring.
-#include "app/appcontext.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "outputs/checklisttable.h"
 #include "outputs/uformobedinenie.h"
 #include "outputs/uformpredali.h"
 #include "outputsfixture.h"
 #include "spreadsheet/memoryspreadsheet.h"
+#include "ui/appcontext.h"
 #include "widgettest.h"
 
 #include <QComboBox>

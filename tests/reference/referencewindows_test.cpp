@@ -2,7 +2,6 @@
 // rows, picking a town through the towns window, intake-created divisions
 // staying hidden, the divisions footer over filtered rows, a new period's
 // key before it is posted.
-#include "app/appcontext.h"
 #include "db/query.h"
 #include "db/scalar.h"
 #include "db/transaction.h"
@@ -10,9 +9,10 @@
 #include "reference/uformdivisions.h"
 #include "reference/uformperiodi.h"
 #include "support/testdatabase.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
-#include "ui/datasetmodel.h"
 #include "ui/dataset.h"
+#include "ui/datasetmodel.h"
 #include "widgettest.h"
 
 #include <QPushButton>

@@ -1,15 +1,15 @@
 // The report checks window against a fresh database, and loading the active
 // checks for the intake.
-#include "app/appcontext.h"
 #include "db/query.h"
 #include "db/scalar.h"
 #include "db/transaction.h"
 #include "reportdef/checks/formcheckreport.h"
 #include "reportdef/checks/reportchecklist.h"
 #include "support/testdatabase.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
-#include "ui/datasetmodel.h"
 #include "ui/dataset.h"
+#include "ui/datasetmodel.h"
 #include "widgettest.h"
 
 #include <QComboBox>

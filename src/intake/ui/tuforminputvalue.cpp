@@ -1,12 +1,6 @@
 #include "intake/ui/tuforminputvalue.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/forminfo.h"
-#include "app/formmemo.h"
-#include "app/formstorage.h"
-#include "app/selections.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "db/transaction.h"
 #include "intake/archiveextractor.h"
 #include "intake/checksrun.h"
@@ -21,6 +15,12 @@
 #include "reportdef/checks/formcheckreport.h"
 #include "reportdef/checks/reportchecklist.h"
 #include "spreadsheet/spreadsheet.h"
+#include "ui/appcontext.h"
+#include "ui/errorbox.h"
+#include "ui/forminfo.h"
+#include "ui/formmemo.h"
+#include "ui/formstorage.h"
+#include "ui/selections.h"
 
 #include <QApplication>
 #include <QCheckBox>

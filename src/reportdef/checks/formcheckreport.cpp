@@ -1,14 +1,14 @@
 #include "reportdef/checks/formcheckreport.h"
 
-#include "app/appcontext.h"
-#include "app/errorbox.h"
-#include "app/formstorage.h"
-#include "app/selections.h"
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 #include "db/query.h"
+#include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
+#include "ui/errorbox.h"
+#include "ui/formstorage.h"
 #include "ui/recordtoolbar.h"
+#include "ui/selections.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

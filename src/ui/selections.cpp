@@ -1,6 +1,6 @@
-#include "app/selections.h"
+#include "ui/selections.h"
 
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "app/formmemo.h"
+#include "ui/formmemo.h"
 
 #include <QHBoxLayout>
 #include <QPrintDialog>

@@ -1,6 +1,6 @@
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/forminfo.h"
+#include "ui/forminfo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

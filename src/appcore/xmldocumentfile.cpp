@@ -1,4 +1,4 @@
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 
 #include <QFile>
 #include <QHash>

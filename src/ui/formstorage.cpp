@@ -1,6 +1,6 @@
-#include "app/formstorage.h"
+#include "ui/formstorage.h"
 
-#include "app/settingsstorage.h"
+#include "appcore/settingsstorage.h"
 
 #include <QEvent>
 #include <QGuiApplication>
