@@ -151,7 +151,7 @@ void RunIntake(benchmark::State& state, ReaderKind kind, int workbooks)
         db::Transaction tr(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
         TIntakeSettings settings;
         TIntakeLists lists;
-        lists.sheets = LoadSheets(tr, reportId);
+        lists.sheets = LoadIntakeSheets(tr, reportId);
         for (int i = 0; i < workbooks; ++i)
             lists.files.append({true, QStringLiteral("%1.xls").arg(1001 + i), TFileType::Xls, i + 1, QString()});
         TimingSpreadsheet reader(CreateSpreadsheet(kind));

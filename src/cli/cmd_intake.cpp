@@ -95,8 +95,8 @@ int runIntake(CliArgs& args)
 
     CliIntakeFeedback feedback(overwrite);
     TIntakeLists lists;
-    lists.sheets = LoadSheets(transaction, reportId);
-    lists.tables = LoadTables(transaction, reportId);
+    lists.sheets = LoadIntakeSheets(transaction, reportId);
+    lists.tables = LoadIntakeTables(transaction, reportId);
     TFileListBuilder(transaction, settings).BuildFileList(folder, lists.files, feedback);
     for (const TFileRow& row : lists.files) {
         if (!row.active)

@@ -2,44 +2,7 @@
 
 #include "db/query.h"
 
-#include <QDate>
-#include <QLocale>
-
 namespace nolt {
-
-namespace {
-
-QString ShortDate(const QVariant& value)
-{
-    return value.isNull() ? QString() : QLocale().toString(value.toDate(), QLocale::ShortFormat);
-}
-
-} // namespace
-
-QVector<TPickItem> LoadReports(db::Transaction& transaction)
-{
-    db::Query query(transaction);
-    query.execute(QStringLiteral("select * from REPORT"));
-    QVector<TPickItem> items;
-    while (query.next())
-        items.append({query.value(QStringLiteral("REPORT_ID")).toLongLong(),
-                      query.value(QStringLiteral("REPORT_NAME")).toString()});
-    return items;
-}
-
-QVector<TPickItem> LoadPeriods(db::Transaction& transaction)
-{
-    db::Query query(transaction);
-    query.execute(QStringLiteral("select * from PERIODS\norder by period_name"));
-    QVector<TPickItem> items;
-    while (query.next()) {
-        const QString text = query.value(QStringLiteral("PERIOD_NAME")).toString() + QLatin1Char(' ')
-                             + ShortDate(query.value(QStringLiteral("PERIOD_BEGIN"))) + QLatin1Char(' ')
-                             + ShortDate(query.value(QStringLiteral("PERIOD_END")));
-        items.append({query.value(QStringLiteral("PERIOD_ID")).toLongLong(), text.left(82)});
-    }
-    return items;
-}
 
 QVector<TPickItem> LoadDivisionPicker(db::Transaction& transaction)
 {

@@ -1,7 +1,9 @@
-// The intake window's pickers: reports, periods (with a typed period added
-// on the spot) and the user's divisions, and the single-file page's search
-// for a division by the code in a file name.
+// The intake window's own look-ups beside the shared ones (appcore/lookups.h):
+// the user's divisions, a typed period added on the spot, and the
+// single-file page's search for a division by the code in a file name.
 #pragma once
+
+#include "appcore/lookups.h"
 
 #include <QString>
 #include <QVector>
@@ -11,17 +13,6 @@ namespace nolt {
 
 namespace db { class Transaction; }
 
-// One item of a picker: the key and the text shown.
-struct TPickItem {
-    qint64 id = 0;
-    QString text;
-};
-
-// REPORT: REPORT_ID, REPORT_NAME.
-QVector<TPickItem> LoadReports(db::Transaction& transaction);
-// PERIODS ordered by name, shown as PERIOD_NAME + " " + PERIOD_BEGIN + " " +
-// PERIOD_END (short dates), at most 82 characters.
-QVector<TPickItem> LoadPeriods(db::Transaction& transaction);
 // DIVISIONS the user maintains (FROM_INPUT_VALUES null), shown as ShifLongName:
 // DIV_SHIF + " " + DIV_LONG_NAME, or the long name alone; at most 61 characters.
 QVector<TPickItem> LoadDivisionPicker(db::Transaction& transaction);

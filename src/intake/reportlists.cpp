@@ -4,7 +4,7 @@
 
 namespace nolt {
 
-QVector<TSheetRow> LoadSheets(db::Transaction& transaction, qint64 reportId)
+QVector<TSheetRow> LoadIntakeSheets(db::Transaction& transaction, qint64 reportId)
 {
     db::Query query(transaction);
     query.execute(QStringLiteral("select distinct s.* from sheets s, data_cells d "
@@ -26,7 +26,7 @@ QVector<TSheetRow> LoadSheets(db::Transaction& transaction, qint64 reportId)
     return sheets;
 }
 
-QVector<TTableRow> LoadTables(db::Transaction& transaction, qint64 reportId)
+QVector<TTableRow> LoadIntakeTables(db::Transaction& transaction, qint64 reportId)
 {
     db::Query query(transaction);
     // The report id is a number: the only value built into the text.

@@ -1,5 +1,5 @@
-// LoadSheets and LoadTables: fill the sheet and table lists of the intake
-// for the chosen report.
+// LoadIntakeSheets and LoadIntakeTables: fill the sheet and table lists of
+// the intake for the chosen report.
 #pragma once
 
 #include "intake/intakelists.h"
@@ -9,8 +9,8 @@ namespace nolt {
 namespace db { class Transaction; }
 
 // The report's sheets that own data cells, by SHEET_ID, all ticked.
-QVector<TSheetRow> LoadSheets(db::Transaction& transaction, qint64 reportId);
+QVector<TSheetRow> LoadIntakeSheets(db::Transaction& transaction, qint64 reportId);
 // The report's generated and active user-defined tables, by TBL_ID, all ticked.
-QVector<TTableRow> LoadTables(db::Transaction& transaction, qint64 reportId);
+QVector<TTableRow> LoadIntakeTables(db::Transaction& transaction, qint64 reportId);
 
 } // namespace nolt

@@ -60,8 +60,8 @@ protected:
     {
         tr = std::make_unique<db::Transaction>(database.connection(), db::TransactionKind::ReadCommitted,
                                                db::DefaultAction::Rollback);
-        lists.sheets = LoadSheets(*tr, reportId);
-        lists.tables = LoadTables(*tr, reportId);
+        lists.sheets = LoadIntakeSheets(*tr, reportId);
+        lists.tables = LoadIntakeTables(*tr, reportId);
     }
 
     QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }

@@ -116,7 +116,7 @@ TEST_F(FileListTest, NameModesCreateDivisionsThatVanishWhenTheWindowClosesUnproc
     const qint64 typed = AddTypedPeriod(*tr, QStringLiteral("  2025 Q1 "));
     EXPECT_EQ(AddTypedPeriod(*tr, QStringLiteral("2025 Q1")), typed);
     bool listed = false;
-    for (const TPickItem& item : LoadPeriods(*tr))
+    for (const TPickItem& item : PickItems(LoadPeriods(*tr)))
         listed = listed || (item.id == typed && item.text.startsWith(QStringLiteral("2025 Q1 ")));
     EXPECT_TRUE(listed);
 
@@ -137,7 +137,7 @@ TEST_F(FileListTest, PickersAndLists)
         TReportBuilder(setup).Sheet(reportId, QStringLiteral("Без клетки"));
         setup.commit();
     }
-    EXPECT_EQ(LoadSheets(*tr, reportId).size(), 2);   // a sheet without data cells is not listed
+    EXPECT_EQ(LoadIntakeSheets(*tr, reportId).size(), 2);   // a sheet without data cells is not listed
 
     const QVector<TPickItem> divisions = LoadDivisionPicker(*tr);
     ASSERT_EQ(divisions.size(), 2);

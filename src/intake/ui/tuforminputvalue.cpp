@@ -318,13 +318,13 @@ void TuFormInputValue::showEvent(QShowEvent* event)
 void TuFormInputValue::LoadPickers()
 {
     const QSignalBlocker block(cbReport);
-    m_reports = LoadReports(*m_transaction);
+    m_reports = PickItems(LoadReports(*m_transaction));
     cbReport->clear();
     for (const TPickItem& item : m_reports)
         cbReport->addItem(item.text, item.id);
     cbReport->setCurrentIndex(-1);
 
-    m_periods = LoadPeriods(*m_transaction);
+    m_periods = PickItems(LoadPeriods(*m_transaction));
     cbPeriod->clear();
     for (const TPickItem& item : m_periods)
         cbPeriod->addItem(item.text, item.id);
@@ -352,8 +352,8 @@ void TuFormInputValue::ReportChanged()
 {
     try {
         const qint64 reportId = ReportId();
-        m_lists.sheets = reportId ? LoadSheets(*m_transaction, reportId) : QVector<TSheetRow>();
-        m_lists.tables = reportId ? LoadTables(*m_transaction, reportId) : QVector<TTableRow>();
+        m_lists.sheets = reportId ? LoadIntakeSheets(*m_transaction, reportId) : QVector<TSheetRow>();
+        m_lists.tables = reportId ? LoadIntakeTables(*m_transaction, reportId) : QVector<TTableRow>();
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
@@ -369,7 +369,7 @@ void TuFormInputValue::PeriodTyped()
         return;
     try {
         const qint64 id = AddTypedPeriod(*m_transaction, text);
-        m_periods = LoadPeriods(*m_transaction);
+        m_periods = PickItems(LoadPeriods(*m_transaction));
         cbPeriod->clear();
         for (const TPickItem& item : m_periods)
             cbPeriod->addItem(item.text, item.id);
@@ -386,7 +386,7 @@ void TuFormInputValue::OpenPeriods()
     if (periods.exec() != QDialog::Accepted)
         return;
     try {
-        m_periods = LoadPeriods(*m_transaction);
+        m_periods = PickItems(LoadPeriods(*m_transaction));
         cbPeriod->clear();
         for (const TPickItem& item : m_periods)
             cbPeriod->addItem(item.text, item.id);
