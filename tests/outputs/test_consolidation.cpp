@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryFile>
+
 using namespace nolt;
 
 namespace {
@@ -214,7 +217,11 @@ TEST(ConsolidationValidate, CollectsEveryFailingCheckInOrder)
 {
     EXPECT_EQ(TConsolidation::Validate("/no/such/file.xlt", 0, 0),
               (QStringList{"- Не е избран валиден файл !", "- Не е избран отчет !", "- Не е избран период !"}));
-    EXPECT_EQ(TConsolidation::Validate(QString::fromUtf8(__FILE__), 1, 2), QStringList());
+    // An existing file (not this source's path: the compiler may record it
+    // relative to a folder the test does not run in).
+    QTemporaryFile templ(QDir::tempPath() + QStringLiteral("/XXXXXX.xlt"));
+    ASSERT_TRUE(templ.open());
+    EXPECT_EQ(TConsolidation::Validate(templ.fileName(), 1, 2), QStringList());
 }
 
 TEST(ConsolidationPeriods, CaptionShowsNameAndDatesSeparatedByBlanks)
