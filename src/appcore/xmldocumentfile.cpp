@@ -135,6 +135,28 @@ struct DepthWalker : pugi::xml_tree_walker {
     bool for_each(pugi::xml_node&) override { return depth() < kMaxDepth; }
 };
 
+// True when every element and attribute name and every comment can be written
+// in Windows-1251: character references stand in for other characters only
+// in values, so a file read as UTF-8 (with its byte-order mark) whose markup
+// holds other characters is written back as UTF-8 to stay readable.
+struct Win1251MarkupWalker : pugi::xml_tree_walker {
+    bool fits = true;
+    static bool Fits(const char* utf8)
+    {
+        for (const QChar c : QString::fromUtf8(utf8))
+            if (c.unicode() >= 0x80 && !Table().upper.contains(c.unicode()))
+                return false;
+        return true;
+    }
+    bool for_each(pugi::xml_node& node) override
+    {
+        fits = Fits(node.name()) && (node.type() != pugi::node_comment || Fits(node.value()));
+        for (pugi::xml_attribute a = node.first_attribute(); fits && a; a = a.next_attribute())
+            fits = Fits(a.name());
+        return fits;
+    }
+};
+
 } // namespace
 
 void TXmlDocumentFile::Load(pugi::xml_document& doc, const QString& path, Encoding encoding)
@@ -185,8 +207,12 @@ void TXmlDocumentFile::Save(const pugi::xml_document& doc, const QString& path,
                             Encoding encoding, Layout layout)
 {
     QByteArray bytes;
-    if (encoding == Encoding::Windows1251) {
+    Win1251MarkupWalker markup;
+    pugi::xml_node root = doc;
+    if (encoding == Encoding::Windows1251 && root.traverse(markup)) {
         bytes = EncodeWin1251(ToText(doc, layout));
+    } else if (encoding == Encoding::Windows1251) {
+        bytes = "\xEF\xBB\xBF" + ToText(doc, layout).toUtf8();
     } else {
         bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ToText(doc, layout).toUtf8();
     }

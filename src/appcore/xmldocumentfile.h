@@ -33,7 +33,9 @@ public:
 
     // Replaces the file with the document, indenting two spaces per level and
     // without an XML declaration for Windows-1251 files. Characters the code
-    // page lacks are written as character references, so nothing is lost. The
+    // page lacks are written as character references, so nothing is lost;
+    // where names or comments hold such characters (a file that was read as
+    // UTF-8), the file is written as UTF-8 with a byte-order mark instead. The
     // file is written under a temporary name and renamed into place, readable
     // by its owner only. Throws XmlFileError on failure; the old file survives.
     static void Save(const pugi::xml_document& doc, const QString& path, Encoding encoding,

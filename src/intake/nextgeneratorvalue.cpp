@@ -9,8 +9,9 @@ namespace nolt {
 
 qint64 NextGeneratorValue(db::Transaction& transaction, const QString& generatorName, qint64 step)
 {
-    // The name goes into the statement's text: only identifiers pass.
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    // The name goes into the statement's text: only identifiers pass (\A and
+    // \z, since "$" alone would also accept a trailing line break).
+    static const QRegularExpression identifier(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_$]{0,62}\\z"));
     if (!identifier.match(generatorName).hasMatch())
         throw TIntakeError(QStringLiteral("Невалидно име на генератор: %1").arg(generatorName));
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace nolt {
@@ -86,6 +87,19 @@ bool substituteChained(QString& text, const QRegularExpression& re, int maxSteps
     }
 }
 
+// A row or column number moved by an offset written in the markup; 0 (no
+// cell) when the offset does not fit or leads beyond the numbers a cell has.
+int OffsetBy(int from, const QString& offset)
+{
+    constexpr qint64 kMax = std::numeric_limits<int>::max();
+    bool ok = false;
+    const qint64 delta = offset.toLongLong(&ok);
+    if (!ok || delta < -kMax || delta > kMax)
+        return 0;
+    const qint64 to = from + delta;
+    return to >= 1 && to <= kMax ? int(to) : 0;
+}
+
 } // namespace
 
 QString TMarkupResolver::cellText(int row, int column)
@@ -125,7 +139,7 @@ bool TMarkupResolver::substituteAll(QString& text, int row, int column)
             break;
         if (steps >= MaxSteps)
             return false;
-        QString value = cellText(row + m.captured(2).toInt(), column + m.captured(1).toInt()).trimmed();
+        QString value = cellText(OffsetBy(row, m.captured(2)), OffsetBy(column, m.captured(1))).trimmed();
         value.replace(QLatin1Char('"'), QLatin1Char('\''));
         value.replace(QLatin1Char('&'), QLatin1Char('$'));
         text.replace(m.capturedStart(), m.capturedLength(), value);

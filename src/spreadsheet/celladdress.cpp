@@ -17,12 +17,12 @@ const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     throw SpreadsheetError(QStringLiteral("Internal error"));
 }
 
-// Address patterns are written for a case-insensitive engine with Unicode
-// character classes, so lower-case letters match [A-Z] as well.
-constexpr auto kDecomposeOptions = QRegularExpression::CaseInsensitiveOption
-    | QRegularExpression::UseUnicodePropertiesOption;
-constexpr auto kClassifyOptions = kDecomposeOptions
-    | QRegularExpression::DotMatchesEverythingOption | QRegularExpression::MultilineOption;
+// Address letters and digits are Latin letters of either case and ASCII
+// digits, spelt out: a case-insensitive Unicode match of [A-Z] would also
+// take the long s and the Kelvin sign, and \d other scripts' digits, none of
+// which a column or row number can be made of.
+constexpr auto kClassifyOptions =
+    QRegularExpression::DotMatchesEverythingOption | QRegularExpression::MultilineOption;
 
 // First match of a pattern searched from the start of the text.
 QString firstMatch(const QRegularExpression& re, const QString& text)
@@ -74,10 +74,10 @@ QString AbsoluteAddress(const QString& letters, int row)
 
 AddressParts DecomposeAddress(const QString& address)
 {
-    static const QRegularExpression lettersRe(QStringLiteral("([A-Z]|[a-z])+"), kDecomposeOptions);
+    static const QRegularExpression lettersRe(QStringLiteral("[A-Za-z]+"));
     // Digits are matched as ASCII digits: a Unicode \d would accept digits
     // that do not convert to a row number.
-    static const QRegularExpression rowRe(QStringLiteral("[0-9]+"), kDecomposeOptions);
+    static const QRegularExpression rowRe(QStringLiteral("[0-9]+"));
     AddressParts parts;
     parts.letters = firstMatch(lettersRe, address);
     bool ok = false;
@@ -96,11 +96,12 @@ QString ShiftAddress(const QString& address, int shift)
 AddressClass ClassifyAddress(const QString& address)
 {
     static const QRegularExpression columnsRe(
-        QStringLiteral("\\x24([A-Z]+)\\x3A\\x24([A-Z]+)"), kClassifyOptions);
-    static const QRegularExpression rowsRe(QStringLiteral("\\x24\\d+\\x3A\\x24\\d+"), kClassifyOptions);
+        QStringLiteral("\\x24([A-Za-z]+)\\x3A\\x24([A-Za-z]+)"), kClassifyOptions);
+    static const QRegularExpression rowsRe(QStringLiteral("\\x24[0-9]+\\x3A\\x24[0-9]+"), kClassifyOptions);
     static const QRegularExpression rectangleRe(
-        QStringLiteral("\\x24[A-Z]+\\x24\\d+\\x3A\\x24[A-Z]+\\x24\\d+"), kClassifyOptions);
-    static const QRegularExpression cellRe(QStringLiteral("\\A(\\x24[A-Z]+\\x24\\d+)\\Z"), kClassifyOptions);
+        QStringLiteral("\\x24[A-Za-z]+\\x24[0-9]+\\x3A\\x24[A-Za-z]+\\x24[0-9]+"), kClassifyOptions);
+    static const QRegularExpression cellRe(QStringLiteral("\\A(\\x24[A-Za-z]+\\x24[0-9]+)\\Z"),
+                                           kClassifyOptions);
 
     AddressClass result;
     const QRegularExpressionMatch columns = columnsRe.match(address);

@@ -16,7 +16,8 @@ const QRegularExpression& markerExpression()
 
 bool isIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    // \A and \z: "$" alone would also accept a name ending in a line break.
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_$]*\\z"));
     return re.match(name).hasMatch();
 }
 

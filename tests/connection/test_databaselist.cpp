@@ -102,6 +102,24 @@ TEST_F(DatabaseListTest, CharactersOutsideWin1251SurviveAsReferences)
     EXPECT_EQ(again.Item(0)->Password(), QStringLiteral("€ü😀"));
 }
 
+// Found by fuzzing: a list read as UTF-8 whose element names or comments hold
+// characters outside Windows-1251 was saved unreadable (a character reference
+// in a name); it is now written as UTF-8 and reads back the same.
+TEST_F(DatabaseListTest, NamesOutsideWin1251KeepTheSavedFileReadable)
+{
+    const QString path = WriteFile("\xEF\xBB\xBF<databases><!-- \xC3\xBC --><database>"
+                                   "<name>Ок</name><bem\xC3\xA4rkung>x</bem\xC3\xA4rkung></database></databases>");
+    TDatabaseList list;
+    list.LoadList(path);
+    list.SaveList();
+    TDatabaseList again;
+    again.LoadList(path);
+    ASSERT_EQ(again.Count(), 1);
+    EXPECT_EQ(again.Item(0)->Name(), QStringLiteral("Ок"));
+    EXPECT_TRUE(again.Item(0)->Element().child("bem\xC3\xA4rkung"));
+    EXPECT_TRUE(ReadFile(path).startsWith("\xEF\xBB\xBF"));
+}
+
 // Not well-formed, or nested far deeper than a list (which used to overflow
 // the stack when the list was saved again).
 TEST_F(DatabaseListTest, MalformedFileIsAClearErrorAndStaysUntouched)

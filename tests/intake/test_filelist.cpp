@@ -146,6 +146,7 @@ TEST_F(FileListTest, PickersAndLists)
     const qint64 first = NextGeneratorValue(*tr, QStringLiteral("GEN_DIV_ID"), 1);
     EXPECT_EQ(NextGeneratorValue(*tr, QStringLiteral("GEN_DIV_ID"), 5), first + 5);
     EXPECT_THROW(NextGeneratorValue(*tr, QStringLiteral("GEN\" , 1) from rdb$database --"), 1), TIntakeError);
+    EXPECT_THROW(NextGeneratorValue(*tr, QStringLiteral("GEN_DIV_ID\n"), 1), TIntakeError);
     EXPECT_ANY_THROW(NextGeneratorValue(*tr, QStringLiteral("gen_div_id"), 1));   // quoted: case matters
 }
 

@@ -84,6 +84,10 @@ TEST_F(ReportDefMarkup, SubstitutesEachKind)
         {u"<vid name=\"@$C5\" n=\"@c5\"/>", u"<vid name=\"C5.12.5\" n=\"c5.12.5\"/>"},
         {u"<vid name=\"@[-3,0]\"/>", u"<vid name=\"Ред '1' $ 2\"/>"},
         {u"<vid name=\"@[-1,-9]\" e=\"@[-9,0]\"/>", u"<vid name=\"12.5\" e=\"\"/>"},
+        // Found by fuzzing: offsets beyond the int range overflowed; they
+        // lead to no cell, like any offset before the first row or column.
+        {u"<vid a=\"@[0,2147483647]\" b=\"@[-2147483648,0]\" c=\"@[0,9223372036854775807]\" d=\"@[0,99999999999999999999]\"/>",
+         u"<vid a=\"\" b=\"\" c=\"\" d=\"\"/>"},
         {u"<vid name=\"@[ col = f ]\" a=\"@[col=A]\"/>", u"<vid name=\" f \" a=\"  Ред \"1\" & 2 \"/>"},
     };
     for (const Case& c : cases) {

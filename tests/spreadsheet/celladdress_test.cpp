@@ -48,6 +48,18 @@ TEST(CellAddress, AbsoluteAddressesAreBuiltAndShifted)
     EXPECT_THROW(DecomposeAddress(QStringLiteral("ABC")), SpreadsheetError);
 }
 
+// Found by fuzzing: the long s and the Kelvin sign matched [A-Z] without
+// regard to case, and other scripts' digits matched \d, so texts that no
+// column or row number can be made of passed as addresses.
+TEST(CellAddress, OnlyLatinLettersAndAsciiDigitsMakeAddresses)
+{
+    EXPECT_THROW(DecomposeAddress(QStringLiteral("\u017F1")), SpreadsheetError);
+    EXPECT_EQ(DecomposeAddress(QStringLiteral("\u212AB7")).letters, QStringLiteral("B"));
+    for (const QString& text : {QStringLiteral("$\u212A:$\u212A"), QStringLiteral("$\u0663:$\u0669"),
+                                QStringLiteral("$B$\u0663"), QStringLiteral("$\u017F$3:$D$9")})
+        EXPECT_EQ(ClassifyAddress(text).kind, AddressKind::Other) << text.toStdString();
+}
+
 TEST(CellAddress, SelectionsAreClassifiedInRuleOrder)
 {
     const struct {

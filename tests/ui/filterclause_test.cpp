@@ -53,6 +53,9 @@ TEST(FilterClause, UnreadableTextsAndBadNamesAreErrors)
                  FilterError);
     EXPECT_THROW(BuildFilterClause({{QStringLiteral("A=1 or B"), FilterKind::Text, QStringLiteral("x"), {}}}),
                  FilterError);
+    // Found by fuzzing: a trailing line break passed the name check.
+    EXPECT_THROW(BuildFilterClause({{QStringLiteral("AMOUNT\n"), FilterKind::Number, QStringLiteral("1"), {}}}),
+                 FilterError);
     EXPECT_FALSE(HasFilterMarker(QStringLiteral("select * from PERIODS order by period_name")));
     EXPECT_TRUE(HasFilterMarker(kSelect));
 }
