@@ -1,0 +1,77 @@
+// libFuzzer entry for the database list file: any bytes as "nolt2005.xml"
+// end in a list or an XmlFileError. A list that was read survives saving:
+// read again it gives every entry the same values (name, server, database,
+// connection type, protocol, user, password, code page, parameters, default,
+// connection string), and saving that again writes the same bytes.
+#include "fuzzcheck.h"
+
+#include "connection/databaselist.h"
+#include "connection/xmldocumentfile.h"
+
+using namespace nolt;
+using nolt::fuzz::Check;
+
+namespace {
+
+QStringList View(TDatabaseItem& item)
+{
+    return {item.Name(), item.Server(), item.DatabaseName(),
+            ConnectionTypeName(item.ConnectionType()), ProtocolTypeName(item.Protocol()),
+            item.UserName(), item.Password(), item.CodePage(),
+            item.GetParams().join(QLatin1Char('\n')), item.IsDefault() ? QStringLiteral("yes") : QString(),
+            item.ConnectionString()};
+}
+
+QList<QStringList> Views(TDatabaseList& list)
+{
+    QList<QStringList> views;
+    for (int i = 0; i < list.Count(); ++i)
+        views << View(*list.Item(i));
+    return views;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static nolt::fuzz::PrivateFolder folder;
+    folder.Clear();
+    const QString path = folder.file(QStringLiteral("nolt2005.xml"));
+    nolt::fuzz::WriteFile(path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+
+    TDatabaseList list;
+    try {
+        list.LoadList(path);
+    } catch (const XmlFileError&) {
+        Check(list.Count() == 0, QStringLiteral("entries left after a failed read"));
+        return 0;
+    }
+    const QList<QStringList> before = Views(list);
+    (void)list.FillNames();
+    (void)list.DefaultItem();
+    list.SaveList();
+
+    TDatabaseList again;
+    try {
+        again.LoadList(path);
+    } catch (const XmlFileError& error) {
+        nolt::fuzz::Fail(QStringLiteral("the saved list cannot be read: ") + error.text());
+    }
+    const QList<QStringList> after = Views(again);
+    Check(before == after, QStringLiteral("the saved list reads differently"));
+    const QByteArray saved = nolt::fuzz::ReadFile(path);
+    again.SaveList();
+    Check(nolt::fuzz::ReadFile(path) == saved, QStringLiteral("saving twice writes different files"));
+
+    // A copy of an entry describes the same database.
+    if (list.Count() > 0) {
+        TDatabaseItem* copy = list.AddItem();
+        copy->AssignFrom(*list.Item(0));
+        QStringList a = View(*list.Item(0)), b = View(*copy);
+        a.removeAt(9);
+        b.removeAt(9);
+        Check(a == b, QStringLiteral("AssignFrom gives another database"));
+    }
+    Check(folder.Entries() == QStringList{QStringLiteral("nolt2005.xml")}, QStringLiteral("stray files"));
+    return 0;
+}
