@@ -10,6 +10,7 @@
 #include "demo/workbookwriter.h"
 #include "outputs/consolidation.h"
 #include "outputs/consolidationobserver.h"
+#include "outputs/periodsums.h"
 #include "schema/createdatabase.h"
 #include "spreadsheet/automation/automationspreadsheet.h"
 #include "spreadsheet/celladdress.h"
@@ -179,20 +180,16 @@ void BM_OfficeOpenSave(benchmark::State& state)
 }
 BENCHMARK(BM_OfficeOpenSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The sums alone: the consolidation's grouped query over both sheets.
+// The sums alone: the consolidation's sums of both sheets.
 void BM_SumQuery(benchmark::State& state)
 {
     Setup& s = setup();
     db::Transaction tr(s.connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
-    db::Query q(tr);
-    q.prepare(TConsolidation::SumsStatement());
     for (auto _ : state) {
-        int rows = 0;
-        for (int sheet = 1; sheet <= kSheets; ++sheet) {
-            q.setParams({{QStringLiteral("period_id"), 1}, {QStringLiteral("sheet_id"), sheet}});
-            q.execute();
-            rows += int(q.fetchAll().size());
-        }
+        TPeriodSums sums(tr, 1);
+        qsizetype rows = 0;
+        for (int sheet = 1; sheet <= kSheets; ++sheet)
+            rows += sums.SheetRows(sheet).size();
         benchmark::DoNotOptimize(rows);
     }
 }

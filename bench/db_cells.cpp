@@ -7,7 +7,7 @@
 #include "db/scalar.h"
 #include "db/storedproc.h"
 #include "db/transaction.h"
-#include "outputs/consolidation.h"
+#include "outputs/periodsums.h"
 #include "schema/createdatabase.h"
 
 #include <QDir>
@@ -120,13 +120,9 @@ void BM_ConsolidationSum(benchmark::State &state)
     }
     db::Transaction tr(db.connection);
     const qint64 values = db::Scalar::integer(tr, countValues);
-    db::Query sum(tr, TConsolidation::SumsStatement());
-    sum.setParam("period_id", 1);
-    sum.setParam("sheet_id", 1);
     qint64 rows = 0;
     for (auto _ : state) {
-        sum.execute();
-        rows = sum.fetchAll().size();
+        rows = TPeriodSums(tr, 1).SheetRows(1).size();
         benchmark::DoNotOptimize(rows);
     }
     if (rows != kCellsPerSheet)

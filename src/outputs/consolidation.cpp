@@ -2,12 +2,14 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "outputs/periodsums.h"
 #include "outputs/variantcell.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QFileInfo>
 
 #include <exception>
+#include <optional>
 
 namespace nolt {
 
@@ -32,19 +34,6 @@ const QString kStorePathSql = QStringLiteral(
 
 const QString kLabelsSql = QStringLiteral(
     "select vid_shif,vid_name, din_address from vid where sheet_id=:sheet_id and din_address is not null");
-
-const QString kSumsSql = QStringLiteral(
-    "select\n"
-    "c.cell_address,\n"
-    "SUM(d.cell_value) CELL_VALUE\n"
-    "from\n"
-    "data_cells c\n"
-    "join cell_data d on d.datacell_id = c.cell_id\n"
-    "join files f on f.file_id = d.file_id\n"
-    "and f.period_id=:period_id\n"
-    "where\n"
-    "c.sheet_id = :sheet_id\n"
-    "group by c.cell_address");
 
 const QString kFindSheetSql = QStringLiteral(
     "select sheet_id from sheets where sheet_xls_name=:sheet_name and report_id=:report_id");
@@ -166,11 +155,6 @@ void TConsolidation::StoreTemplatePath(qint64 reportId, const QString& collapsed
     m_transaction.commitRetaining();
 }
 
-QString TConsolidation::SumsStatement()
-{
-    return kSumsSql;
-}
-
 QStringList TConsolidation::Validate(const QString& templatePath, qint64 reportId, qint64 periodId)
 {
     QStringList failures;
@@ -205,8 +189,14 @@ void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QLis
         }
     } restore{sheet};
 
-    for (const ConsolidationSheet& row : sheets)
-        fillSheet(sheet, options, row, observer);
+    // The period's values are read once for all sheets, and only when a
+    // sheet is ticked.
+    std::optional<TPeriodSums> sums;
+    for (const ConsolidationSheet& row : sheets) {
+        if (row.active == 1 && !sums)
+            sums.emplace(m_transaction, options.periodId);
+        fillSheet(sheet, options, row, sums ? &*sums : nullptr, observer);
+    }
 
     for (const ConsolidationTable& row : tables) {
         if (!fillTable(sheet, options, row, observer))
@@ -215,7 +205,7 @@ void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QLis
 }
 
 void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
-                               TConsolidationObserver& observer)
+                               const TPeriodSums* sums, TConsolidationObserver& observer)
 {
     if (row.active != 1) {
         observer.step(TConsolidationObserver::Bar::Sheets);
@@ -239,15 +229,11 @@ void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, cons
         tryWrite([&] { sheet.SetValue(address, CellVariant::text(label)); });
     }
 
-    db::Query sums(m_transaction, kSumsSql);
-    sums.setParam(QStringLiteral("sheet_id"), row.id);
-    sums.setParam(QStringLiteral("period_id"), options.periodId);
-    sums.execute();
-    const QList<QVariantList> values = sums.fetchAll();
+    const QList<TPeriodSums::Row> values = sums->SheetRows(row.id);
     observer.setMaximum(TConsolidationObserver::Bar::Cells, static_cast<int>(values.size()));
-    for (const QVariantList& v : values) {
-        const QString address = v.value(0).toString();
-        const double value = v.value(1).toDouble();
+    for (const TPeriodSums::Row& v : values) {
+        const QString& address = v.address;
+        const double value = v.value();
         tryWrite([&] {
             if (options.overrideFormulas || !sheet.Formula(address).startsWith(QLatin1Char('=')))
                 sheet.SetValue(address, CellVariant::number(value));

@@ -14,6 +14,7 @@
 
 namespace nolt {
 
+class TPeriodSums;
 class TSpreadsheet;
 namespace db {
 class Transaction;
@@ -72,10 +73,6 @@ public:
     // run may start. templatePath is already expanded.
     static QStringList Validate(const QString& templatePath, qint64 reportId, qint64 periodId);
 
-    // The statement that sums a sheet's stored values per cell address over
-    // every file of a period (parameters :sheet_id and :period_id).
-    static QString SumsStatement();
-
     struct Options {
         QString templatePath;       // expanded
         qint64 reportId = 0;
@@ -93,7 +90,7 @@ public:
 
 private:
     void fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
-                   TConsolidationObserver& observer);
+                   const TPeriodSums* sums, TConsolidationObserver& observer);
     // False when the tables phase must end (a source sheet is unknown).
     bool fillTable(TSpreadsheet& sheet, const Options& options, const ConsolidationTable& row,
                    TConsolidationObserver& observer);
