@@ -42,16 +42,20 @@ TPeriodSums::TPeriodSums(db::Transaction& transaction, qint64 periodId) : m_tran
     // The plan is fixed: the period's files through their period index, then
     // their values through the file index. Left to itself the optimizer may
     // walk CELL_DATA in natural order, whose cost grows with every period
-    // ever stored.
+    // ever stored. A database whose indexes carry other names (one made
+    // before this schema) gets the optimizer's own plan.
+    const QString sql = QStringLiteral("select d.datacell_id, sum(d.cell_value) from files f "
+                                       "join cell_data d on d.file_id = f.file_id where f.period_id = :period_id "
+                                       "group by d.datacell_id");
     db::Query scan(m_transaction);
-    scan.prepare(QStringLiteral("select d.datacell_id, sum(d.cell_value), count(*) from files f "
-                                "join cell_data d on d.file_id = f.file_id where f.period_id = :period_id "
-                                "group by d.datacell_id "
-                                "plan sort (join (f index (fk_files_period), d index (fk_cell_data_file)))"));
+    try {
+        scan.prepare(sql + QStringLiteral(" plan sort (join (f index (fk_files_period), d index (fk_cell_data_file)))"));
+    } catch (const db::DbError&) {
+        scan.prepare(sql);
+    }
     scan.setParam(QStringLiteral("period_id"), periodId);
     scan.execute();
     while (scan.next()) {
-        m_valuesRead += scan.value(2).toLongLong();
         if (scan.isNull(0))
             continue;   // values of no data cell join nothing
         CellSum& cell = m_cells[scan.value(0).toLongLong()];

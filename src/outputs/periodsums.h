@@ -50,9 +50,6 @@ public:
     // The rows of one sheet, in no particular order.
     QList<Row> SheetRows(qint64 sheetId) const;
 
-    // How many stored values the scan read.
-    qint64 ValuesRead() const { return m_valuesRead; }
-
 private:
     struct CellSum {
         __int128 units = 0;     // at scale 2, the scale of CELL_DATA.CELL_VALUE
@@ -60,7 +57,6 @@ private:
     };
     db::Transaction& m_transaction;
     QHash<qint64, CellSum> m_cells;   // DATACELL_ID -> sum; present when a row exists
-    qint64 m_valuesRead = 0;
 };
 
 } // namespace nolt
