@@ -5,9 +5,12 @@
 #include "spreadsheet/automation/automationspreadsheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 using namespace nolt;
 
@@ -110,8 +113,59 @@ void BM_StartStopOffice(benchmark::State& state)
     }
 }
 
+// A workbook with one value in B2 and, when stray is set, one more value in
+// the last cell of the format (IV65536), which stretches the sheet's used
+// area to 65,536 rows by 256 columns.
+QString strayWorkbook(bool stray)
+{
+    static QTemporaryDir dir;
+    const QString p = dir.filePath(stray ? QStringLiteral("stray.xls") : QStringLiteral("plain.xls"));
+    if (!QFileInfo::exists(p)) {
+        TAutomationSpreadsheet s(options(false));
+        s.StartReader();
+        s.OpenWorkbook(templatePath());
+        s.SelectSheet(QStringLiteral("Празен"));
+        s.SetValue(QStringLiteral("$B$2"), CellVariant::number(2.5));
+        if (stray)
+            s.SetValue(QStringLiteral("$IV$65536"), CellVariant::number(1));
+        s.SaveWorkbookAs(p);
+        s.StopReader();
+    }
+    return p;
+}
+
+long maxRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Opening the workbook and reading B2 (the office started once, outside).
+void readB2(benchmark::State& state, bool stray)
+{
+    const QString path = strayWorkbook(stray);
+    TAutomationSpreadsheet s(options(false));
+    s.StartReader();
+    const long rssBefore = maxRssKb();
+    for (auto _ : state) {
+        s.OpenWorkbook(path);
+        s.SelectSheet(QStringLiteral("Празен"));
+        if (s.RangeValue(QStringLiteral("$B$2")).numberValue() != 2.5)
+            state.SkipWithError("B2 read wrong");
+        s.CloseWorkbook();
+    }
+    state.counters["client_peak_growth_MB"] = double(maxRssKb() - rssBefore) / 1024;
+    s.StopReader();
+}
+
+void BM_ReadB2(benchmark::State& state) { readB2(state, false); }
+void BM_ReadB2StrayIV65536(benchmark::State& state) { readB2(state, true); }
+
 } // namespace
 
+BENCHMARK(BM_ReadB2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ReadB2StrayIV65536)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadPerCellCalls)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadUsedArea)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_WritePerCellCalls)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

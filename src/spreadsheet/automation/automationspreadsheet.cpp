@@ -6,7 +6,10 @@
 #include "spreadsheet/automation/writebuffer.h"
 #include "spreadsheet/celladdress.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -45,6 +48,32 @@ using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 
 namespace nolt {
+
+namespace {
+
+// Waits for the load to finish, up to timeoutMs. Loading a large workbook
+// takes seconds; meanwhile the program's windows keep repainting (pending
+// events other than user input are processed), as every long operation of
+// the program does.
+template <typename Future>
+bool waitKeepingWindowsPainted(Future& future, int timeoutMs)
+{
+    const bool onGuiThread = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0)
+            return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+        if (future.wait_for(std::chrono::milliseconds(onGuiThread ? std::min<qint64>(left, 30) : left))
+            == std::future_status::ready)
+            return true;
+        if (onGuiThread)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -237,7 +266,7 @@ public:
                 result->set_exception(std::current_exception());
             }
         });
-        if (future.wait_for(std::chrono::milliseconds(options.loadTimeoutMs)) != std::future_status::ready) {
+        if (!waitKeepingWindowsPainted(future, options.loadTimeoutMs)) {
             office->kill();
             loading.join();
             office.reset();

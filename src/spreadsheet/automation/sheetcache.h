@@ -1,6 +1,10 @@
-// TSheetCache: one sheet's used area read from the office in a handful of
-// calls (values, formulas, which cells carry a date format, error texts), so
-// that cell reads cost no round trip. Writes made through the backend are
+// TSheetCache: one sheet's cells read from the office in blocks, so that cell
+// reads cost no round trip of their own. A block (at most kBlockRows rows by
+// kBlockColumns columns of the used area) is read in a handful of calls
+// (values, formulas, which cells carry a date format, error texts) when a
+// cell in it is first asked for; a sheet whose used area is stretched by one
+// stray far cell costs no more than the blocks actually read, and at most
+// kMaxBlocks blocks are held at once. Writes made through the backend are
 // applied to the cache as well, so formula reads stay valid while writes wait
 // in the buffer.
 #pragma once
@@ -52,17 +56,22 @@ private:
 
 class TSheetCache {
 public:
-    // Reads the sheet's used area; dates are told by the sheet's document.
+    static constexpr int kBlockRows = 256;
+    static constexpr int kBlockColumns = 64;
+    static constexpr int kMaxBlocks = 64;
+
+    // Starts over on the sheet: reads the bounds of its used area only;
+    // dates are told by the sheet's document, which outlives the cache's use.
     void load(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet, TDocumentDates& dates);
 
     // The office's used area (A1 alone for an empty sheet), widened by the
     // cells written since the load.
     CellArea usedArea() const;
     // The extent of the non-empty cells; empty when there are none.
-    CellArea contentArea() const;
-    CellVariant value(int row, int column) const;
+    CellArea contentArea();
+    CellVariant value(int row, int column);
     // "=..." for a formula cell, else the constant's text form.
-    QString formula(int row, int column) const;
+    QString formula(int row, int column);
 
     // A write made after the load: the cell now holds this constant.
     void applyWrite(int row, int column, const CellVariant& value);
@@ -76,10 +85,17 @@ private:
         CellVariant value;
         QString formula;
     };
-    const Entry* entry(int row, int column) const;
+    struct Block {
+        CellArea area;
+        QVector<Entry> cells;   // row-major over area
+    };
+    const Entry* entry(int row, int column);
+    void readBlock(Block& block);
 
+    css::uno::Reference<css::sheet::XSpreadsheet> m_sheet;
+    TDocumentDates* m_dates = nullptr;
     CellArea m_area{1, 1, 0, 0};
-    QVector<Entry> m_cells;  // row-major over m_area
+    QHash<qint64, Block> m_blocks;   // by block row << 32 | block column
     QHash<std::pair<int, int>, Entry> m_written;
     bool m_valuesStale = false;
 };
