@@ -336,6 +336,35 @@ TEST_F(AutomationSpreadsheet, WritesCopiesAndSavesThenRereads)
     EXPECT_EQ(r.Formula(QStringLiteral("A2")), QStringLiteral("=A1/2"));
 }
 
+// One value far out at IV65536 stretches the used area to the whole format;
+// cells are read in blocks around the ones asked for, so this costs neither
+// time nor memory, and cells on both sides of a block border read right.
+TEST_F(AutomationSpreadsheet, StrayFarCellStretchesTheAreaButReadsInBlocks)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("stray.xls"));
+    TAutomationSpreadsheet& r = reader();
+    r.OpenWorkbook(fixturePath(fixture::kCellsWorkbook));
+    r.SelectSheet(QStringLiteral("Празен"));
+    const struct {
+        int row, column;
+        double value;
+    } cells[] = {{2, 2, 2.5}, {257, 65, 1}, {258, 66, 2}, {257, 66, 3}, {65536, 256, 9}};
+    for (const auto& c : cells)
+        r.SetCellValue(c.row, c.column, CellVariant::number(c.value));
+    r.SaveWorkbookAs(out);
+    r.CloseWorkbook();
+
+    r.OpenWorkbook(out);
+    r.SelectSheet(QStringLiteral("Празен"));
+    for (const auto& c : cells)
+        EXPECT_EQ(r.CellValue(c.row, c.column).numberValue(), c.value) << c.row << "," << c.column;
+    EXPECT_TRUE(r.CellValue(258, 65).isEmpty());
+    EXPECT_TRUE(r.RangeValue(QStringLiteral("IV65535")).isEmpty());
+    EXPECT_EQ(r.UsedArea(), (CellArea{2, 2, 65536, 256}));
+    EXPECT_EQ(r.ContentArea(), (CellArea{2, 2, 65536, 256}));
+}
+
 TEST_F(AutomationSpreadsheet, CopiedFormulasFollowTheirColumn)
 {
     TAutomationSpreadsheet& r = reader();
