@@ -3,6 +3,7 @@
 #include "connection/databaselist.h"
 #include "connection/drubackupdialog.h"
 #include "connection/drurestoredialog.h"
+#include "ui/errorbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,12 +30,6 @@
 namespace nolt {
 
 namespace {
-
-void ShowError(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
 
 QIcon ConnectionIcon(const QWidget* widget, TConnectionType type)
 {
@@ -426,7 +421,7 @@ void TPropFrameDatabases::CreateDatabaseFile()
         QApplication::restoreOverrideCursor();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ShowError(this, QString::fromUtf8(e.what()));
+        ShowErrorBox(this, e);
         return;
     }
     ShowFields();

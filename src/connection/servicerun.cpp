@@ -2,12 +2,12 @@
 
 #include "connection/databaseitem.h"
 #include "connection/servicelogwindow.h"
+#include "ui/errorbox.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -31,12 +31,6 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-void ShowServiceError(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
 
 } // namespace
 
@@ -77,7 +71,7 @@ bool RunServiceFromWindow(QWidget* parent, QWidget* logParent, TDatabaseItem& en
         proposed.user = QStringLiteral("SYSDBA");
     const std::optional<TServiceLogin> login = prompt ? prompt(parent, proposed) : AskServiceLogin(parent, proposed);
     if (!login) {
-        ShowServiceError(parent, ServiceLoginCancelledText());
+        ShowErrorBox(parent, ServiceLoginCancelledText());
         return false;
     }
 
@@ -101,7 +95,7 @@ bool RunServiceFromWindow(QWidget* parent, QWidget* logParent, TDatabaseItem& en
     if (log)
         log->Finished();
     if (!finished)
-        ShowServiceError(parent, error);
+        ShowErrorBox(parent, error);
     return finished;
 }
 
