@@ -1,9 +1,9 @@
 #include "intake/dynamicarea.h"
 
-#include "db/query.h"
 #include "intake/intakefeedback.h"
 #include "intake/intakemessages.h"
 #include "intake/regexmatch.h"
+#include "intake/sheetdefinition.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QVector>
@@ -21,58 +21,30 @@ int RowOf(const QString& address)
 
 } // namespace
 
-void TDynamicArea::Prepare(db::Transaction& transaction, TSpreadsheet& reader, qint64 sheetId,
-                           const QString& dinKey, const QString& fileName, TIntakeFeedback& feedback)
+void TDynamicArea::Prepare(const TSheetDefinition& sheet, TSpreadsheet& reader, const QString& dinKey,
+                           const QString& fileName, TIntakeFeedback& feedback)
 {
     const bool byName = dinKey == QLatin1String("Name");
-    const QVariantMap params{{QStringLiteral("Sheet_id"), sheetId}};
-
-    struct KeyCell {
-        qint64 vidId = 0;
-        QString address;
-    };
-    QVector<KeyCell> listA;
-    {
-        db::Query query(transaction);
-        query.execute(QStringLiteral("select vid_id, din_address from vid "
-                                     "where sheet_id=:Sheet_id and din_address is not null"),
-                      params);
-        while (query.next())
-            listA.append({query.value(0).toLongLong(), query.value(1).toString()});
-    }
-    struct RowKind {
-        QString key;
-        QString address;
-    };
-    QVector<RowKind> listB;
-    {
-        db::Query query(transaction);
-        query.execute(QStringLiteral("select vid_shif,vid_name, din_address from vid "
-                                     "where sheet_id=:Sheet_id and din_address is not null"),
-                      params);
-        while (query.next())
-            listB.append({query.value(byName ? 1 : 0).toString(), query.value(2).toString()});
-    }
     m_change.clear();
 
-    for (const KeyCell& v : listA) {
+    for (const TSheetDefinition::RowKind& v : sheet.RowKinds()) {
         QString key;
         try {
-            key = reader.RangeValue(v.address).toText();
+            key = reader.RangeValue(v.dinAddress).toText();
         } catch (const std::exception&) {
             continue;   // an unreadable key cell is treated as an empty one
         }
         if (key.isEmpty() || key == QLatin1String("0"))
             continue;
-        const RowKind* found = nullptr;
-        for (const RowKind& w : listB) {
-            if (w.key.compare(key, Qt::CaseInsensitive) == 0) {
+        const TSheetDefinition::RowKind* found = nullptr;
+        for (const TSheetDefinition::RowKind& w : sheet.RowKinds()) {
+            if ((byName ? w.name : w.shif).compare(key, Qt::CaseInsensitive) == 0) {
                 found = &w;
                 break;
             }
         }
         if (found) {
-            m_change.insert(v.vidId, RowOf(v.address) - RowOf(found->address));
+            m_change.insert(v.vidId, RowOf(v.dinAddress) - RowOf(found->dinAddress));
         } else {
             feedback.InfoLine(IntakeMessages::UnknownKeyLine(fileName, key));
             feedback.InfoLine(IntakeMessages::UnknownKeySecondLine());

@@ -10,8 +10,8 @@
 
 namespace nolt {
 
-namespace db { class Transaction; }
 class TIntakeFeedback;
+class TSheetDefinition;
 class TSpreadsheet;
 
 class TDynamicArea {
@@ -24,7 +24,8 @@ public:
     // code (dinKey other than "Name") or name ("Name") the cell shows, letter
     // case ignored. A key that names no row kind adds the two information
     // lines; that row keeps its own cells.
-    void Prepare(db::Transaction& transaction, TSpreadsheet& reader, qint64 sheetId, const QString& dinKey,
+    // The row kinds come from the sheet's definition, read once per run.
+    void Prepare(const TSheetDefinition& sheet, TSpreadsheet& reader, const QString& dinKey,
                  const QString& fileName, TIntakeFeedback& feedback);
 
     // TranslateAddress: the address of the same column in the template row of

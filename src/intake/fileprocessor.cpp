@@ -3,11 +3,13 @@
 #include "db/query.h"
 #include "db/storedproc.h"
 #include "db/transaction.h"
+#include "intake/celldatawriter.h"
 #include "intake/cellnumber.h"
 #include "intake/intakefeedback.h"
 #include "intake/intakelookups.h"
 #include "intake/intakemessages.h"
 #include "intake/intakesettings.h"
+#include "intake/sheetdefinition.h"
 #include "intake/tablerowsloader.h"
 #include "spreadsheet/spreadsheet.h"
 
@@ -38,6 +40,8 @@ TFileProcessor::TFileProcessor(db::Transaction& transaction, TSpreadsheet& reade
       m_lists(lists), m_reportId(reportId), m_periodId(periodId)
 {
 }
+
+TFileProcessor::~TFileProcessor() = default;
 
 void TFileProcessor::Savepoint(const char* statement)
 {
@@ -109,8 +113,11 @@ TFileProcessor::Result TFileProcessor::ProcessFile(const QString& path, qint64 d
         }
 
         m_reader.CloseWorkbook();
+        Writer().Flush();
         m_transaction.commitRetaining();
     } catch (...) {
+        if (m_writer)
+            m_writer->Discard();
         try {
             Savepoint("ROLLBACK TO SAVEPOINT NOLT_INTAKE_FILE");
         } catch (const std::exception&) {
@@ -151,39 +158,13 @@ void TFileProcessor::ReadSheet(const TSheetRow& sheet, const QString& fileName)
         return;
     }
 
+    const TSheetDefinition& definition = Definition(sheet.id);
     if (!sheet.dinKey.isEmpty())
-        m_dynamicArea.Prepare(m_transaction, m_reader, sheet.id, sheet.dinKey, fileName, m_feedback);
+        m_dynamicArea.Prepare(definition, m_reader, sheet.dinKey, fileName, m_feedback);
     else
         m_dynamicArea.Clear();
 
-    struct DataCell {
-        qint64 cellId = 0;
-        QString address;
-        qint64 vidId = 0;
-        bool dynamic = false;
-    };
-    QVector<DataCell> cells;
-    {
-        db::Query query(m_transaction);
-        query.execute(QStringLiteral("select d.cell_id, d.cell_address, v.vid_id, v.vid_shif, v.vid_name, "
-                                     "v.din_address from data_cells d join vid v on d.vid_id=v.vid_id "
-                                     "where d.sheet_id=:sheet_id order by v.vid_id, d.cell_address"),
-                      {{QStringLiteral("sheet_id"), sheet.id}});
-        while (query.next())
-            cells.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toLongLong(),
-                          !query.value(5).toString().isEmpty()});
-    }
-
-    db::Query insert(m_transaction);
-    insert.prepare(QStringLiteral("Insert Into cell_data(file_id,datacell_id,cell_value) "
-                                  "values (:pfile_id,:pdatacell_id,:pcell_value)"));
-    insert.setParam(QStringLiteral("pfile_id"), m_currentFileId);
-    db::Query lookup(m_transaction);
-    lookup.prepare(QStringLiteral("select CELL_ID from DATA_CELLS  where sheet_id=:sheet_id and  "
-                                  "CELL_ADDRESS=:cell_address"));
-    lookup.setParam(QStringLiteral("sheet_id"), sheet.id);
-
-    for (const DataCell& cell : cells) {
+    for (const TSheetDefinition::DataCell& cell : definition.Cells()) {
         double value = 0;
         try {
             if (!CellTextToNumber(m_reader.RangeValue(cell.address).toText(), &value))
@@ -199,22 +180,30 @@ void TFileProcessor::ReadSheet(const TSheetRow& sheet, const QString& fileName)
         qint64 target = cell.cellId;
         if (cell.dynamic) {
             const QString address = m_dynamicArea.TranslateAddress(cell.address, cell.vidId);
-            lookup.setParam(QStringLiteral("cell_address"), address);
-            lookup.execute();
-            int found = 0;
-            while (lookup.next()) {
-                target = lookup.value(0).toLongLong();
-                ++found;
-            }
-            if (found != 1) {
+            const QVector<qint64> found = definition.CellsAt(address);
+            if (found.size() != 1) {
                 m_feedback.Error(IntakeMessages::UnexpectedAddress(cell.address, address));
                 continue;
             }
+            target = found.first();
         }
-        insert.setParam(QStringLiteral("pdatacell_id"), target);
-        insert.setParam(QStringLiteral("pcell_value"), value);
-        insert.execute();
+        Writer().Add(m_currentFileId, target, value);
     }
+}
+
+const TSheetDefinition& TFileProcessor::Definition(qint64 sheetId)
+{
+    auto it = m_definitions.find(sheetId);
+    if (it == m_definitions.end())
+        it = m_definitions.insert(sheetId, TSheetDefinition::Load(m_transaction, sheetId));
+    return it.value();
+}
+
+TCellDataWriter& TFileProcessor::Writer()
+{
+    if (!m_writer)
+        m_writer = std::make_unique<TCellDataWriter>(m_transaction);
+    return *m_writer;
 }
 
 void TFileProcessor::DeleteFileData(db::Transaction& transaction, qint64 fileId)

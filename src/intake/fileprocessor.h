@@ -8,13 +8,19 @@
 
 #include "intake/dynamicarea.h"
 #include "intake/intakelists.h"
+#include "intake/sheetdefinition.h"
+
+#include <QHash>
 
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace nolt {
 
 namespace db { class Transaction; }
+class TCellDataWriter;
 class TIntakeFeedback;
 class TIntakeSettings;
 class TSpreadsheet;
@@ -28,6 +34,7 @@ public:
     TFileProcessor(db::Transaction& transaction, TSpreadsheet& reader, TIntakeFeedback& feedback,
                    const TIntakeSettings& settings, const TIntakeLists& lists, qint64 reportId,
                    qint64 periodId);
+    ~TFileProcessor();
 
     void SetTableRowsLoader(TTableRowsLoader* loader) { m_tableRows = loader; }
 
@@ -53,6 +60,9 @@ private:
     void ReadDivisionName(qint64 divId, TFileRow& row, int rowIndex);
     void ReadSheet(const TSheetRow& sheet, const QString& fileName);
     void Savepoint(const char* statement);
+    // A sheet's definition, read on first use and kept for the run.
+    const TSheetDefinition& Definition(qint64 sheetId);
+    TCellDataWriter& Writer();
 
     db::Transaction& m_transaction;
     TSpreadsheet& m_reader;
@@ -64,6 +74,8 @@ private:
     TTableRowsLoader* m_tableRows = nullptr;
     qint64 m_currentFileId = 0;
     TDynamicArea m_dynamicArea;
+    QHash<qint64, TSheetDefinition> m_definitions;
+    std::unique_ptr<TCellDataWriter> m_writer;
 };
 
 } // namespace nolt
