@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "intake/celldatawriter.h"
 #include "intake/intakefeedback.h"
 #include "intake/intakerun.h"
 #include "intake/intakesettings.h"
@@ -19,8 +20,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <chrono>
+#include <iostream>
+#include <map>
+#include <optional>
 #include <cstdlib>
 
 namespace nolt {
@@ -127,8 +132,39 @@ void PrepareDatabase(db::Connection& connection, qint64* reportId, qint64* perio
     *periodId = 1;
 }
 
-void RunIntake(benchmark::State& state, ReaderKind kind, int workbooks)
+// The test server of scripts/fbserver.sh, from the environment it prints.
+struct Server {
+    QString host = qEnvironmentVariable("NOLT_FB_SERVER");
+    QString folder = qEnvironmentVariable("NOLT_FB_SERVER_DIR");
+    QString password = qEnvironmentVariable("NOLT_FB_PASSWORD");
+    bool available() const { return !host.isEmpty() && !folder.isEmpty(); }
+};
+
+// A fresh database from create.sql: an embedded file in dir, or on the
+// server in a folder of its own.
+void CreateBenchDatabase(db::Connection& connection, const QTemporaryDir& dir, bool onServer)
 {
+    db::ConnectionParams params;
+    if (onServer) {
+        const Server server;
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));   // the server writes here
+        params.database = server.host + QLatin1Char(':') + QDir(dir.path()).filePath(QStringLiteral("bench.fdb"));
+        params.password = server.password;
+        CreateDatabase(connection, params);
+        return;
+    }
+    const QString dbPath = QDir(dir.path()).filePath(QStringLiteral("bench.fdb"));
+    CreateDatabase(dbPath);
+    params.database = dbPath;
+    connection.open(params);
+}
+
+void RunIntake(benchmark::State& state, ReaderKind kind, int workbooks, bool onServer = false)
+{
+    if (onServer && !Server().available()) {
+        state.SkipWithError("no test server (eval \"$(bash scripts/fbserver.sh env | sed 's/^/export /')\")");
+        return;
+    }
     const QString source = WorkbookFolder();
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,12 +175,11 @@ void RunIntake(benchmark::State& state, ReaderKind kind, int workbooks)
             const QString name = QStringLiteral("%1.xls").arg(1001 + i);
             QFile::copy(QDir(source).filePath(name), QDir(folder).filePath(name));
         }
-        const QString dbPath = QDir(dir.path()).filePath(QStringLiteral("bench.fdb"));
-        CreateDatabase(dbPath);
+        std::optional<QTemporaryDir> serverDir;
+        if (onServer)
+            serverDir.emplace(Server().folder + QStringLiteral("/bench-XXXXXX"));
         db::Connection connection;
-        db::ConnectionParams params;
-        params.database = dbPath;
-        connection.open(params);
+        CreateBenchDatabase(connection, onServer ? *serverDir : dir, onServer);
         qint64 reportId = 0, periodId = 0;
         PrepareDatabase(connection, &reportId, &periodId);
 
@@ -183,15 +218,149 @@ void RunIntake(benchmark::State& state, ReaderKind kind, int workbooks)
     }
 }
 
+// The engine's own speed for the same work: a PSQL loop per file creates the
+// FILES row and inserts one value per data cell (the same 2,000 values, the
+// same table with its keys), then the same commit retaining per file.
+void RunPsqlLoop(benchmark::State& state, int workbooks)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Connection connection;
+        CreateBenchDatabase(connection, dir, false);
+        qint64 reportId = 0, periodId = 0;
+        PrepareDatabase(connection, &reportId, &periodId);
+        db::Transaction tr(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
+        db::Query insert(tr);
+        insert.setParamCheck(false);
+        insert.prepare(QStringLiteral(
+            "execute block (div_id bigint = ?) as declare file_id bigint; declare cell_id bigint; begin "
+            "  execute procedure proc_files(:div_id, 1, 1, :div_id || '.xls') returning_values :file_id; "
+            "  for select cell_id from data_cells into :cell_id do "
+            "    insert into cell_data (file_id, datacell_id, cell_value) "
+            "    values (:file_id, :cell_id, mod(:cell_id * 13, 1000) + 0.25); "
+            "end"));
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < workbooks; ++i) {
+            insert.setParam(0, i + 1);
+            insert.execute();
+            tr.commitRetaining();
+        }
+        const double total = timer.nsecsElapsed() / 1e9;
+
+        state.PauseTiming();
+        db::Query count(tr);
+        count.execute(QStringLiteral("select count(*) from CELL_DATA"));
+        count.next();
+        state.counters["values"] = count.value(0).toDouble();
+        state.counters["values_per_s"] = count.value(0).toDouble() / total;
+        state.counters["total_s"] = total;
+        tr.rollback();
+        connection.close();
+        state.ResumeTiming();
+    }
+}
+
+// Storing alone on the server: the values of 20 workbooks (40,000) through
+// the intake's writer, one insert per value or in EXECUTE BLOCK batches,
+// with a commit retaining per 2,000 values as the intake does per file.
+void RunServerWriter(benchmark::State& state, bool batched)
+{
+    if (!Server().available()) {
+        state.SkipWithError("no test server (eval \"$(bash scripts/fbserver.sh env | sed 's/^/export /')\")");
+        return;
+    }
+    constexpr int files = 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir serverDir(Server().folder + QStringLiteral("/bench-XXXXXX"));
+        db::Connection connection;
+        CreateBenchDatabase(connection, serverDir, true);
+        qint64 reportId = 0, periodId = 0;
+        PrepareDatabase(connection, &reportId, &periodId);
+        db::Transaction tr(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
+        db::Query q(tr);
+        q.execute(QStringLiteral("insert into FILES (FILE_ID, DIV_ID, REPORT_ID, PERIOD_ID, FILE_NAME) "
+                                 "select DIV_ID, DIV_ID, 1, 1, 'x' from DIVISIONS where DIV_ID <= :n"),
+                  {{QStringLiteral("n"), files}});
+        QVector<qint64> cells;
+        q.execute(QStringLiteral("select CELL_ID from DATA_CELLS order by CELL_ID"));
+        while (q.next())
+            cells.append(q.value(0).toLongLong());
+        tr.commitRetaining();
+        TCellDataWriter writer(tr, batched);
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        for (int f = 1; f <= files; ++f) {
+            for (qint64 cell : cells)
+                writer.Add(f, cell, cell * 0.25 + f);
+            writer.Flush();
+            tr.commitRetaining();
+        }
+        const double total = timer.nsecsElapsed() / 1e9;
+        state.counters["values"] = double(files) * cells.size();
+        state.counters["values_per_s"] = double(files) * cells.size() / total;
+        state.PauseTiming();
+        tr.rollback();
+        connection.close();
+        state.ResumeTiming();
+    }
+}
+
 void BM_IntakeNative200(benchmark::State& state) { RunIntake(state, ReaderKind::Native, kWorkbooks); }
+void BM_IntakeServer200(benchmark::State& state) { RunIntake(state, ReaderKind::Native, kWorkbooks, true); }
+void BM_ServerPerRow(benchmark::State& state) { RunServerWriter(state, false); }
+void BM_ServerBatched(benchmark::State& state) { RunServerWriter(state, true); }
+void BM_PsqlLoop200(benchmark::State& state) { RunPsqlLoop(state, kWorkbooks); }
 void BM_IntakeNative20(benchmark::State& state) { RunIntake(state, ReaderKind::Native, kAutomationWorkbooks); }
 void BM_IntakeAutomation20(benchmark::State& state) { RunIntake(state, ReaderKind::Automation, kAutomationWorkbooks); }
 
 BENCHMARK(BM_IntakeNative200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PsqlLoop200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IntakeServer200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerPerRow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerBatched)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IntakeNative20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IntakeAutomation20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the results and then the ratios the intake is held to: 200
+// workbooks against 20, and the intake of 200 against the PSQL loop.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            seconds[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const char* a, const char* b, const char* text) {
+            if (seconds.count(a) && seconds.count(b) && seconds[b] > 0)
+                std::cout << text << ": " << seconds[a] / seconds[b] << "\n";
+        };
+        ratio("BM_IntakeNative200", "BM_IntakeNative20", "Intake 200 / 20 workbooks");
+        ratio("BM_IntakeNative200", "BM_PsqlLoop200", "Intake of 200 workbooks / PSQL loop insert of their values");
+    }
+    std::map<std::string, double> seconds;
+};
 
 } // namespace
 } // namespace nolt
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    nolt::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
