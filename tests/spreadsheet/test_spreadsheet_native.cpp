@@ -45,26 +45,31 @@ protected:
     std::unique_ptr<TSpreadsheet> reader;
 };
 
+// The same workbook written by LibreOffice as .xls, .xlsx (also in the 1904
+// date system) and .ods reads alike.
 TEST_F(NativeReader, ReadsTheSharedFixtureTable)
 {
-    reader->OpenWorkbook(fixture(fixture::kCellsWorkbook));
-    QStringList sheets;
-    for (const char* s : fixture::kCellsSheets)
-        sheets << u(s);
-    EXPECT_EQ(reader->SheetNames(), sheets);
+    for (const char* workbook : {fixture::kCellsWorkbook, "cells.xlsx", "cells1904.xlsx", "cells.ods"}) {
+        SCOPED_TRACE(workbook);
+        reader->OpenWorkbook(fixture(workbook));
+        QStringList sheets;
+        for (const char* s : fixture::kCellsSheets)
+            sheets << u(s);
+        EXPECT_EQ(reader->SheetNames(), sheets);
 
-    for (const fixture::FixtureCell& c : fixture::kFixtureCells) {
-        reader->SelectSheet(u(c.sheet));
-        EXPECT_EQ(reader->RangeValue(u(c.address)).toText(), u(c.expected)) << c.sheet << "!" << c.address;
-        // The same cell by row and column.
-        int row = 0, column = 0;
-        ASSERT_TRUE(ParseCellAddress(u(c.address), &row, &column));
-        EXPECT_EQ(reader->CellValue(row, column).toText(), u(c.expected)) << c.sheet << "!" << c.address;
-    }
-    for (const fixture::FixtureArea& a : fixture::kFixtureContentAreas) {
-        reader->SelectSheet(u(a.sheet));
-        EXPECT_EQ(reader->ContentArea(), a.area) << a.sheet;
-        EXPECT_EQ(reader->UsedArea(), (CellArea{1, 1, 500, 10})) << a.sheet;
+        for (const fixture::FixtureCell& c : fixture::kFixtureCells) {
+            reader->SelectSheet(u(c.sheet));
+            EXPECT_EQ(reader->RangeValue(u(c.address)).toText(), u(c.expected)) << c.sheet << "!" << c.address;
+            // The same cell by row and column.
+            int row = 0, column = 0;
+            ASSERT_TRUE(ParseCellAddress(u(c.address), &row, &column));
+            EXPECT_EQ(reader->CellValue(row, column).toText(), u(c.expected)) << c.sheet << "!" << c.address;
+        }
+        for (const fixture::FixtureArea& a : fixture::kFixtureContentAreas) {
+            reader->SelectSheet(u(a.sheet));
+            EXPECT_EQ(reader->ContentArea(), a.area) << a.sheet;
+            EXPECT_EQ(reader->UsedArea(), (CellArea{1, 1, 500, 10})) << a.sheet;
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "spreadsheet/native/xlsworkbook.h"
 
 #include "spreadsheet/native/xlsformaterror.h"
+#include "spreadsheet/native/odsworkbookparser.h"
 #include "spreadsheet/native/xlsworkbookparser.h"
+#include "spreadsheet/native/xlsxworkbookparser.h"
+#include "spreadsheet/native/zippackage.h"
 
 #include <QFile>
 
@@ -14,6 +17,8 @@ TXlsWorkbook TXlsWorkbook::fromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw XlsFormatError(QStringLiteral("Файлът не може да бъде прочетен: ") + file.errorString());
+    if (size_t(file.size()) > TXlsWorkbookParser::kMaxFileSize)
+        throw XlsFormatError::tooLarge();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw XlsFormatError(QStringLiteral("Файлът не може да бъде прочетен: ") + file.errorString());
@@ -23,7 +28,20 @@ TXlsWorkbook TXlsWorkbook::fromFile(const QString& path)
 TXlsWorkbook TXlsWorkbook::fromMemory(const uint8_t* data, size_t size)
 {
     TXlsWorkbook book;
-    TXlsWorkbookParser(data, size).parse(book);
+    if (size > TXlsWorkbookParser::kMaxFileSize)
+        throw XlsFormatError::tooLarge();
+    if (TZipPackage::hasSignature(data, size)) {
+        TZipPackage package(data, size);
+        if (TXlsxWorkbookParser::recognises(package))
+            TXlsxWorkbookParser(package).parse(book);
+        else if (TOdsWorkbookParser::recognises(package))
+            TOdsWorkbookParser(package).parse(book);
+        else
+            throw XlsFormatError::notWorkbook();
+    } else {
+        TXlsWorkbookParser(data, size).parse(book);
+    }
+    book.finish();
     return book;
 }
 
@@ -45,12 +63,13 @@ int TXlsWorkbook::sheetIndex(const QString& name) const
 
 CellVariant TXlsWorkbook::value(int sheet, int row, int column) const
 {
-    if (sheet < 0 || size_t(sheet) >= m_sheets.size() || row < 1 || row > 0x10000 || column < 1 || column > 0x10000)
+    if (sheet < 0 || size_t(sheet) >= m_sheets.size() || row < 1 || unsigned(row) > kMaxRows || column < 1
+        || unsigned(column) > kMaxColumns)
         return CellVariant();
     const std::vector<Cell>& cells = m_sheets[size_t(sheet)].cells;
-    const uint32_t key = cellKey(unsigned(row - 1), unsigned(column - 1));
+    const uint64_t key = cellKey(unsigned(row - 1), unsigned(column - 1));
     const auto it = std::lower_bound(cells.begin(), cells.end(), key,
-                                     [](const Cell& c, uint32_t k) { return c.key < k; });
+                                     [](const Cell& c, uint64_t k) { return c.key < k; });
     if (it == cells.end() || it->key != key)
         return CellVariant();
     switch (it->kind) {
@@ -97,6 +116,12 @@ TXlsWorkbook::Sheet& TXlsWorkbook::addSheet(const QString& name)
 {
     m_sheets.push_back(Sheet{name, {}});
     return m_sheets.back();
+}
+
+void TXlsWorkbook::addNumber(Sheet& sheet, unsigned row, unsigned column, double value, bool dateStyle)
+{
+    const CellKind kind = dateStyle && CellVariant::isCalendarSerial(value) ? CellKind::Date : CellKind::Number;
+    sheet.cells.push_back({cellKey(row, column), kind, 0, value});
 }
 
 uint32_t TXlsWorkbook::addText(const QString& text)

@@ -1,6 +1,8 @@
-// TXlsWorkbook: the cells of a parsed .xls workbook, held compactly per sheet
-// (sorted by row and column, looked up by binary search), with the sheet
-// names in workbook order. Built by TXlsWorkbookParser.
+// TXlsWorkbook: the cells of a parsed workbook (.xls, .xlsx or .ods), held
+// compactly per sheet (sorted by row and column, looked up by binary search),
+// with the sheet names in workbook order. Built by TXlsWorkbookParser,
+// TXlsxWorkbookParser and TOdsWorkbookParser; fromMemory picks the parser by
+// the file's content, never by its name.
 #pragma once
 
 #include "spreadsheet/cellvariant.h"
@@ -16,9 +18,16 @@ namespace nolt {
 
 class TXlsWorkbook {
 public:
+    // The largest grid any format allows: rows and columns beyond it are damage.
+    static constexpr unsigned kMaxRows = 1048576;
+    static constexpr unsigned kMaxColumns = 16384;
+
     // Reads the workbook in the file at path; raises XlsFormatError.
     static TXlsWorkbook fromFile(const QString& path);
-    // Reads a workbook from the bytes of a file; raises XlsFormatError.
+    // Reads a workbook from the bytes of a file: an OLE2 compound document (or
+    // a bare BIFF stream) as .xls, a zip holding xl/workbook.xml as Office
+    // Open XML, a zip whose mimetype is an OpenDocument spreadsheet as .ods.
+    // Raises XlsFormatError.
     static TXlsWorkbook fromMemory(const uint8_t* data, size_t size);
 
     int sheetCount() const { return int(m_sheets.size()); }
@@ -36,7 +45,7 @@ public:
     // ---- Building (the parser) ------------------------------------------------
     enum class CellKind : uint8_t { Number, Date, Text };
     struct Cell {
-        uint32_t key;  // row << 16 | column, both 0-based
+        uint64_t key;  // row << 16 | column, both 0-based
         CellKind kind;
         uint32_t text; // index into the text table for text cells
         double number;
@@ -45,7 +54,10 @@ public:
         QString name;
         std::vector<Cell> cells;
     };
-    static uint32_t cellKey(unsigned row, unsigned column) { return uint32_t(row) << 16 | (column & 0xFFFF); }
+    static uint64_t cellKey(unsigned row, unsigned column) { return uint64_t(row) << 16 | (column & 0xFFFF); }
+    // Adds a number cell (0-based row and column), a Date when its style is a
+    // date style and the serial (already on the 1900 base) is a calendar day.
+    static void addNumber(Sheet& sheet, unsigned row, unsigned column, double value, bool dateStyle);
 
     Sheet& addSheet(const QString& name);
     // Adds a text to the table and returns its index.

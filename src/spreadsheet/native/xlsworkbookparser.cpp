@@ -65,7 +65,7 @@ void TXlsWorkbookParser::parse(TXlsWorkbook& book)
 {
     m_book = &book;
     if (m_size > kMaxFileSize)
-        throw XlsFormatError(QStringLiteral("Файлът е твърде голям, за да бъде прочетен."));
+        throw XlsFormatError::tooLarge();
     if (!TCompoundFile::hasSignature(m_data, m_size)) {
         // A bare workbook stream without the container (some old writers).
         if (m_size >= 4 && m_data[0] == 0x09 && m_data[1] == 0x08) {
