@@ -1,5 +1,7 @@
 #include "intake/archiveextractor.h"
 
+#include "intake/zipentrynames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace nolt {
 
@@ -68,12 +71,6 @@ void CheckEntry(archive_entry* entry, const QString& path, qint64 limit)
         throw TArchiveError(QStringLiteral("твърде голям запис: ") + path);
 }
 
-QString BaseName(const QString& path)
-{
-    QString normal = path;
-    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return normal.section(QLatin1Char('/'), -1);
-}
 
 } // namespace
 
@@ -82,19 +79,63 @@ QString ExpectedWorkbookName(const QString& archiveName)
     return QString(archiveName).replace(QStringLiteral("zip"), QStringLiteral("xls"));
 }
 
+QStringList ExpectedWorkbookNames(const QString& archiveName)
+{
+    const QString name = ExpectedWorkbookName(archiveName);
+    if (!name.endsWith(QLatin1String(".xls")))
+        return {name};
+    return {name, name + QLatin1Char('x'), name.chopped(4) + QLatin1String(".ods")};
+}
+
 bool TArchiveExtractor::ExtractWorkbook(const QString& archivePath, const QString& folder,
                                         const QString& workbookName) const
 {
-    // First pass: every entry must be safe before anything is written.
+    return !ExtractWorkbook(archivePath, folder, QStringList{workbookName}).isEmpty();
+}
+
+QString TArchiveExtractor::ExtractWorkbook(const QString& archivePath, const QString& folder,
+                                           const QStringList& names) const
+{
+    // The names as the archiver meant them; libarchive's own decoding
+    // depends on the locale and knows nothing of the OEM code page.
+    const std::optional<QStringList> decoded = ZipEntryNames(archivePath);
+    const auto nameOf = [&](archive_entry* entry, int index) {
+        return decoded && index < decoded->size() ? decoded->at(index) : EntryPath(entry);
+    };
+
+    // First pass: every entry must be safe before anything is written; the
+    // wanted workbook is the top-level file matching the earliest name.
+    int chosen = -1, chosenRank = int(names.size());
+    QString workbookName;
     {
         ArchivePtr a = OpenArchive(archivePath);
         archive_entry* entry = nullptr;
-        int rc;
-        while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK)
-            CheckEntry(entry, EntryPath(entry), m_entryLimit);
+        int rc, index = 0;
+        // A name the locale cannot show is only a warning: the decoded one counts.
+        while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+            const QString path = nameOf(entry, index);
+            CheckEntry(entry, path, m_entryLimit);
+            const bool topLevel = !QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).contains(QLatin1Char('/'));
+            if (archive_entry_filetype(entry) == AE_IFREG && topLevel) {
+                for (int rank = 0; rank < chosenRank; ++rank) {
+                    if (path.compare(names[rank], Qt::CaseInsensitive) == 0) {
+                        chosen = index;
+                        chosenRank = rank;
+                        workbookName = names[rank];
+                        break;
+                    }
+                }
+            }
+            ++index;
+        }
         if (rc != ARCHIVE_EOF)
             throw TArchiveError(LibError(a.get()));
+        // The directory and the entries walked must agree one to one.
+        if (decoded && decoded->size() != index)
+            throw TArchiveError(QStringLiteral("повреден архив"));
     }
+    if (chosen < 0)
+        return QString();
 
     const QString target = QDir(folder).filePath(workbookName);
     if (QFileInfo(target).isSymLink())
@@ -102,14 +143,10 @@ bool TArchiveExtractor::ExtractWorkbook(const QString& archivePath, const QStrin
 
     ArchivePtr a = OpenArchive(archivePath);
     archive_entry* entry = nullptr;
-    int rc;
-    while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
-        const QString path = EntryPath(entry);
-        if (archive_entry_filetype(entry) != AE_IFREG
-            || BaseName(path).compare(workbookName, Qt::CaseInsensitive) != 0)
-            continue;
-        // Only a top-level entry lands beside the archive, as 7za would put it.
-        if (QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).contains(QLatin1Char('/')))
+    int rc, index = 0;
+    while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+        const QString path = nameOf(entry, index);
+        if (index++ != chosen)
             continue;
 
         // Written to a temporary file in the folder and renamed into place, so
@@ -139,11 +176,11 @@ bool TArchiveExtractor::ExtractWorkbook(const QString& archivePath, const QStrin
             throw TArchiveError(QStringLiteral("файлът не може да бъде записан: ") + target);
         out.setAutoRemove(false);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        return true;
+        return workbookName;
     }
     if (rc != ARCHIVE_EOF)
         throw TArchiveError(LibError(a.get()));
-    return false;
+    return QString();
 }
 
 } // namespace nolt

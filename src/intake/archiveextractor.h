@@ -2,12 +2,14 @@
 // archive and puts it beside the archive, in place of the external 7za.exe.
 // Only the one expected workbook is ever written, and only into the given
 // folder: an archive with an absolute path, a ".." step, a link or an entry
-// beyond the size bound is refused as a whole.
+// beyond the size bound is refused as a whole. Entry names are UTF-8 when the
+// entry says so, otherwise CP866 (see zipentrynames.h).
 #pragma once
 
 #include "intake/intakeerror.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace nolt {
@@ -23,6 +25,11 @@ public:
 // zipdata.zip -> xlsdata.xls, A.ZIP -> A.ZIP).
 QString ExpectedWorkbookName(const QString& archiveName);
 
+// The workbooks an archive may hold, in the order they are looked for: the
+// expected name, then the same name as .xlsx and as .ods (a.zip -> a.xls,
+// a.xlsx, a.ods). A name that does not end in ".xls" has no alternatives.
+QStringList ExpectedWorkbookNames(const QString& archiveName);
+
 class TArchiveExtractor {
 public:
     static constexpr qint64 kDefaultEntryLimit = qint64(256) << 20;   // 256 MiB
@@ -35,6 +42,10 @@ public:
     // TArchiveError when the archive cannot be read or is unsafe; nothing is
     // then left in the folder.
     bool ExtractWorkbook(const QString& archivePath, const QString& folder, const QString& workbookName) const;
+
+    // The same for the first of several names that the archive holds (by the
+    // order of names). Returns the name extracted, or the empty text.
+    QString ExtractWorkbook(const QString& archivePath, const QString& folder, const QStringList& names) const;
 
 private:
     qint64 m_entryLimit;

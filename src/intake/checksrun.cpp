@@ -29,9 +29,11 @@ TChecksResult RunChecksOverFiles(TSpreadsheet& reader, const QVector<TReportChec
                 QString path = dir.filePath(row.fileName);
                 QTemporaryDir unpacked;   // an archive's workbook, gone after the check
                 if (row.fileType == TFileType::Zip) {
-                    const QString workbook = ExpectedWorkbookName(row.fileName);
-                    if (workbook == row.fileName || !unpacked.isValid()
-                        || !extractor.ExtractWorkbook(path, unpacked.path(), workbook))
+                    const QStringList workbooks = ExpectedWorkbookNames(row.fileName);
+                    if (workbooks.first() == row.fileName || !unpacked.isValid())
+                        continue;
+                    const QString workbook = extractor.ExtractWorkbook(path, unpacked.path(), workbooks);
+                    if (workbook.isEmpty())
                         continue;   // no workbook to check in this archive
                     path = QDir(unpacked.path()).filePath(workbook);
                 }

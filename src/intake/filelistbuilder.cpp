@@ -19,6 +19,12 @@ constexpr int kDivisionNameLength = 85;
 
 } // namespace
 
+const QStringList& WorkbookExtensions()
+{
+    static const QStringList extensions = {QStringLiteral(".xls"), QStringLiteral(".xlsx"), QStringLiteral(".ods")};
+    return extensions;
+}
+
 TFileListBuilder::TFileListBuilder(db::Transaction& transaction, const TIntakeSettings& settings)
     : m_transaction(transaction), m_settings(settings)
 {
@@ -34,7 +40,11 @@ void TFileListBuilder::BuildFileList(const QString& folder, QVector<TFileRow>& f
     const QDir dir(folder);
     const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
     if (!folder.isEmpty() && dir.exists()) {
-        for (const QString& name : dir.entryList({mask + QStringLiteral(".xls")}, filters, QDir::Name))
+        // The workbooks of every format together, in name order; then the archives.
+        QStringList workbookMasks;
+        for (const QString& extension : WorkbookExtensions())
+            workbookMasks << mask + extension;
+        for (const QString& name : dir.entryList(workbookMasks, filters, QDir::Name))
             AddFileRow(name, TFileType::Xls, files);
         for (const QString& name : dir.entryList({mask + QStringLiteral(".zip")}, filters, QDir::Name))
             AddFileRow(name, TFileType::Zip, files);

@@ -1,4 +1,5 @@
-// TFileListBuilder: lists a folder's .xls and .zip files and matches each
+// TFileListBuilder: lists a folder's workbooks (.xls, .xlsx, .ods) and .zip
+// archives and matches each
 // to a division by the recognition mode of the intake settings — a code
 // from the file name looked up among the divisions, or a new division the
 // intake creates for the file (named after it, or later from a cell).
@@ -7,6 +8,7 @@
 #include "intake/intakelists.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace nolt {
@@ -15,15 +17,18 @@ namespace db { class Transaction; }
 class TIntakeFeedback;
 class TIntakeSettings;
 
+// The extensions of the workbooks the intake lists: ".xls", ".xlsx", ".ods".
+const QStringList& WorkbookExtensions();
+
 class TFileListBuilder {
 public:
     // Divisions created by the listing are inserted in transaction; they last
     // only if a run commits it.
     TFileListBuilder(db::Transaction& transaction, const TIntakeSettings& settings);
 
-    // Empties files, then lists folder/mask.xls and folder/mask.zip (mask "*"
-    // when the setting is empty; letter case ignored, names sorted) through
-    // AddFileRow. Warns once through feedback when some file found no division.
+    // Empties files, then lists folder/mask.xls, mask.xlsx and mask.ods
+    // together, then folder/mask.zip (mask "*" when the setting is empty;
+    // letter case ignored, names sorted) through AddFileRow. Warns once through feedback when some file found no division.
     void BuildFileList(const QString& folder, QVector<TFileRow>& files, TIntakeFeedback& feedback);
 
     // Appends the row of one file.

@@ -9,6 +9,7 @@
 
 namespace nolt {
 
+// Xls stands for a workbook of any format the reader takes (.xls, .xlsx, .ods).
 enum class TFileType { Xls = 0, Zip = 1 };
 
 // One listed file.

@@ -124,14 +124,17 @@ void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QStr
             bool present = false;
             if (isArchive) {
                 m_feedback.Caption(IntakeMessages::CaptionUnpacking());
-                const QString workbook = ExpectedWorkbookName(row.fileName);
-                path = dir.filePath(workbook);
+                const QStringList workbooks = ExpectedWorkbookNames(row.fileName);
                 try {
                     // An archive whose name holds no "zip" would have to hold
                     // itself; it is refused rather than read and then deleted.
-                    if (workbook == row.fileName)
-                        throw TArchiveError(QStringLiteral("архивът трябва да съдържа файл ") + workbook);
-                    present = extractor.ExtractWorkbook(dir.filePath(row.fileName), folder, workbook);
+                    if (workbooks.first() == row.fileName)
+                        throw TArchiveError(QStringLiteral("архивът трябва да съдържа файл ") + workbooks.first());
+                    // The workbook may be any of the formats the reader takes.
+                    const QString workbook = extractor.ExtractWorkbook(dir.filePath(row.fileName), folder, workbooks);
+                    present = !workbook.isEmpty();
+                    if (present)
+                        path = dir.filePath(workbook);
                 } catch (const TArchiveError& e) {
                     m_feedback.Error(IntakeMessages::ArchiveFailed());
                     m_feedback.InfoLine(IntakeMessages::ArchiveReasonLine(row.fileName, e.text()));

@@ -26,7 +26,7 @@ public:
 
     ReaderKind Reader() const { return m_reader; }
     void SetReader(ReaderKind reader) { m_reader = reader; }
-    // Empty means all files; the intake lists mask + ".xls" and mask + ".zip".
+    // Empty means all files; the intake lists mask + ".xls", ".xlsx", ".ods" and ".zip".
     QString Mask() const { return m_mask; }
     void SetMask(const QString& mask) { m_mask = mask; }
     RecognitionMode Recognition() const { return m_recognition; }

@@ -2,6 +2,7 @@
 // the archive, and hostile or broken archives are refused with nothing
 // written outside (or inside) the folder.
 #include "intake/archiveextractor.h"
+#include "intake/zipentrynames.h"
 #include "zipwriter.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,50 @@ TEST_F(ArchiveTest, ReplacesAnEarlierCopyAndAnswersFalseWithoutTheWorkbook)
     WriteZip(In("b.zip"), {{"other.xls", "x"}});
     EXPECT_FALSE(TArchiveExtractor().ExtractWorkbook(In("b.zip"), folder, "b.xls"));
     EXPECT_FALSE(QFileInfo::exists(In("b.xls")));
+}
+
+// The workbook may be in any format the reader takes; .xls comes first.
+TEST_F(ArchiveTest, TheWorkbookMayBeXlsXlsxOrOds)
+{
+    EXPECT_EQ(ExpectedWorkbookNames(QStringLiteral("a.zip")), (QStringList{"a.xls", "a.xlsx", "a.ods"}));
+    EXPECT_EQ(ExpectedWorkbookNames(QStringLiteral("zipdata.zip")),
+              (QStringList{"xlsdata.xls", "xlsdata.xlsx", "xlsdata.ods"}));
+    EXPECT_EQ(ExpectedWorkbookNames(QStringLiteral("A.ZIP")), QStringList{"A.ZIP"});
+
+    const struct {
+        const char* archive;
+        QVector<TZipEntry> entries;
+        const char* extracted;
+    } cases[] = {
+        {"o.zip", {{"readme.txt", "x"}, {"O.ODS", "ods"}}, "o.ods"},
+        {"x.zip", {{"x.ods", "ods"}, {"x.xlsx", "xlsx"}}, "x.xlsx"},
+        {"b.zip", {{"b.xlsx", "xlsx"}, {"b.xls", "xls"}, {"b.ods", "ods"}}, "b.xls"},
+        {"n.zip", {{"n.xlsm", "xlsm"}, {"sub/n.xlsx", "deeper"}}, ""},
+    };
+    for (const auto& c : cases) {
+        const QString archive = QString::fromLatin1(c.archive);
+        WriteZip(In(archive), c.entries);
+        EXPECT_EQ(TArchiveExtractor().ExtractWorkbook(In(archive), folder, ExpectedWorkbookNames(archive)),
+                  QString::fromLatin1(c.extracted))
+            << c.archive;
+    }
+    EXPECT_EQ(ReadAll(In("b.xls")), QByteArray("xls"));
+    EXPECT_EQ(ReadAll(In("x.xlsx")), QByteArray("xlsx"));
+    EXPECT_EQ(Extracted(), (QStringList{"b.xls", "o.ods", "x.xlsx"}));
+}
+
+// Made as Windows archivers make them: the Cyrillic name in code page 866
+// without the UTF-8 flag, beside a name flagged as UTF-8.
+TEST_F(ArchiveTest, NamesWithoutTheUtf8FlagAreCp866)
+{
+    const QString archive = In(QStringLiteral("отчет_101.zip"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NOLT_FIXTURES_DIR "/intake/cp866.zip"), archive));
+    EXPECT_EQ(ZipEntryNames(archive), (QStringList{QStringLiteral("отчет_101.xls"), QStringLiteral("бележка.txt")}));
+    EXPECT_EQ(TArchiveExtractor().ExtractWorkbook(archive, folder, ExpectedWorkbookNames(QStringLiteral("отчет_101.zip"))),
+              QStringLiteral("отчет_101.xls"));
+    EXPECT_EQ(ReadAll(In(QStringLiteral("отчет_101.xls"))),
+              ReadAll(QStringLiteral(NOLT_FIXTURES_DIR "/intake/101.xls")));
+    EXPECT_EQ(DecodeCp866(QByteArray("\x8e\xe2\xe7\xa5\xe2 \xf0\xf1 \xfc")), QStringLiteral("Отчет Ёё №"));
 }
 
 TEST_F(ArchiveTest, RefusesHostileAndBrokenArchives)

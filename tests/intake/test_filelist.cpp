@@ -29,13 +29,16 @@ protected:
 
 TEST_F(FileListTest, MasksApplyToWorkbooksAndArchivesAlike)
 {
-    for (const char* name : {"101.xls", "ab1.xls", "AB3.XLS", "ab2.zip", "101.zip", "x.txt", "ab.xlsx"})
+    // Workbooks of the three formats together, then the archives; other
+    // files (also other workbook kinds such as .xlsm) are not listed.
+    for (const char* name : {"101.xls", "ab1.xls", "AB3.XLS", "ab2.zip", "101.zip", "x.txt", "ab.xlsx", "101.ods",
+                             "x.xlsm"})
         Touch(Path(QString::fromLatin1(name)));
     struct Case { const char* mask; QStringList names; };
     const Case cases[] = {
-        {"", {"101.xls", "AB3.XLS", "ab1.xls", "101.zip:zip", "ab2.zip:zip"}},
-        {"ab*", {"AB3.XLS", "ab1.xls", "ab2.zip:zip"}},
-        {"1?1", {"101.xls", "101.zip:zip"}},
+        {"", {"101.ods", "101.xls", "AB3.XLS", "ab.xlsx", "ab1.xls", "101.zip:zip", "ab2.zip:zip"}},
+        {"ab*", {"AB3.XLS", "ab.xlsx", "ab1.xls", "ab2.zip:zip"}},
+        {"1?1", {"101.ods", "101.xls", "101.zip:zip"}},
     };
     for (const Case& c : cases) {
         settings.SetMask(QString::fromLatin1(c.mask));

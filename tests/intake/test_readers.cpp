@@ -1,5 +1,6 @@
-// Both readers over the same real workbooks and archive: the native .xls
-// reader and LibreOffice must store exactly the same values.
+// Both readers over the same real workbooks and archive: the native reader
+// and LibreOffice must store exactly the same values, from .xls, .xlsx and
+// .ods workbooks alike.
 #include "intakedbtest.h"
 #include "zipwriter.h"
 
@@ -47,7 +48,51 @@ protected:
             result[row[1].toString()] = StoredValues(*tr, row[0].toLongLong());
         return result;
     }
+
+    // A folder mixing the three formats, one of them inside an archive.
+    QMap<QString, Values> RunMixed(ReaderKind kind, const QString& periodName)
+    {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        dir.mkdir(QStringLiteral("Ready"));
+        QFile::copy(IntakeFixture(QStringLiteral("101.xlsx")), dir.filePath(QStringLiteral("101.xlsx")));
+        QFile::copy(IntakeFixture(QStringLiteral("AB12.xls")), dir.filePath(QStringLiteral("AB12.xls")));
+        QFile ods(IntakeFixture(QStringLiteral("AB12.ods")));
+        EXPECT_TRUE(ods.open(QIODevice::ReadOnly));
+        WriteZip(dir.filePath(QStringLiteral("102.zip")), {{"102.ods", ods.readAll()}});
+
+        TIntakeLists runLists = lists;
+        runLists.files = {{true, QStringLiteral("101.xlsx"), TFileType::Xls, div101, QStringLiteral("Първо")},
+                          {true, QStringLiteral("AB12.xls"), TFileType::Xls, divAB12, QStringLiteral("Второ")},
+                          {true, QStringLiteral("102.zip"), TFileType::Zip, divAB12, QStringLiteral("Второ")}};
+        const qint64 period = TReportBuilder(*tr).Period(periodName);
+        std::unique_ptr<TSpreadsheet> spreadsheet = CreateSpreadsheet(kind);
+        TScriptedFeedback runFeedback;
+        TIntakeRun run(*tr, *spreadsheet, runFeedback, settings, runLists);
+        EXPECT_TRUE(run.ProcessFolder(reportId, period, folder.path(), false));
+        EXPECT_EQ(run.FilesRead(), 3);
+        EXPECT_TRUE(runFeedback.errors.isEmpty()) << runFeedback.errors.join(" | ").toStdString();
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Ready"))).entryList(QDir::Files),
+                  (QStringList{"101.xlsx", "102.zip", "AB12.xls"}));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("102.ods"))));
+
+        QMap<QString, Values> result;
+        db::Query files(*tr);
+        files.execute(QStringLiteral("select FILE_ID, FILE_NAME from FILES where PERIOD_ID = :p"), {{"p", period}});
+        for (const QVariantList& row : files.fetchAll())
+            result[row[1].toString()] = StoredValues(*tr, row[0].toLongLong());
+        return result;
+    }
 };
+
+TEST_F(ReadersTest, MixedFormatsStoreTheSameValuesThroughBothReaders)
+{
+    const Values v101{{"$B$5", 12.5}, {"$C$5", -3}, {"$B$6", 20}, {"$B$7", 10}};
+    const Values vAB12{{"$B$3", 1}, {"$C$3", 2}, {"$B$4", 3}, {"$C$4", 4}, {"$B$5", 5}, {"$C$5", 6}};
+    const QMap<QString, Values> expected{{"101.xlsx", v101}, {"AB12.xls", vAB12}, {"102.ods", vAB12}};
+    EXPECT_EQ(RunMixed(ReaderKind::Native, QStringLiteral("native mixed")), expected);
+    EXPECT_EQ(RunMixed(ReaderKind::Automation, QStringLiteral("automation mixed")), expected);
+}
 
 TEST_F(ReadersTest, NativeAndAutomationStoreTheSameValues)
 {
