@@ -28,7 +28,7 @@
       "--db DB --report NAME --period NAME --dir DIR [--reader native|automation] " \
       "[--overwrite] [--overwrite-period] [--mode position|regex|content|name] " \
       "[--position N] [--regex EXPR] [--mask MASK]",                         \
-      "take a folder of division workbooks (.xls, .zip) into the database")  \
+      "take a folder of division workbooks (.xls, .xlsx, .ods, .zip) into the database") \
     X(runPivot, "pivot",                                                     \
       "--db DB --report NAME --period NAME [--sheet NAME] --rows FIELD,... "  \
       "[--columns FIELD,...] [--measure sum|count|min|max|avg] "             \

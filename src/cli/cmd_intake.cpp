@@ -1,4 +1,4 @@
-// intake: takes a folder of division workbooks (.xls and .zip) into the
+// intake: takes a folder of division workbooks (.xls, .xlsx, .ods, .zip) into the
 // database for a report and a period, as "Добавяне на данни" does, with the
 // questions answered by flags and the information lines printed.
 #include "cli/cliargs.h"

@@ -38,7 +38,7 @@ namespace {
 
 const QStringList& fileFilters()
 {
-    static const QStringList filters = {QStringLiteral("MS Excel (*.xls)"), QStringLiteral("XML (*.xml)"),
+    static const QStringList filters = {QStringLiteral("MS Excel (*.xls *.xlsx *.ods)"), QStringLiteral("XML (*.xml)"),
                                         QStringLiteral("All files (*.*) (*)")};
     return filters;
 }

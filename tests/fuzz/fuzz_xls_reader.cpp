@@ -1,5 +1,6 @@
-// libFuzzer entry for the native .xls reader: any bytes must end in a
-// workbook or a reader error, never in a crash, a hang or unbounded memory.
+// libFuzzer entry for the native reader (.xls, .xlsx, .ods chosen by the
+// content): any bytes must end in a workbook or a reader error, never in a
+// crash, a hang or unbounded memory.
 #include "spreadsheet/native/xlsformaterror.h"
 #include "spreadsheet/native/xlsworkbook.h"
 

@@ -23,17 +23,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A small size bound keeps a zip bomb from filling the disk.
     const TArchiveExtractor extractor(64 * 1024);
-    bool extracted = false;
+    // The workbook may be a.xls, a.xlsx or a.ods; the name extracted says which.
+    QString extracted;
     bool refused = false;
     try {
-        extracted = extractor.ExtractWorkbook(archive, folder.file(QStringLiteral("out")), ExpectedWorkbookName(QStringLiteral("a.zip")));
+        extracted = extractor.ExtractWorkbook(archive, folder.file(QStringLiteral("out")),
+                                              ExpectedWorkbookNames(QStringLiteral("a.zip")));
     } catch (const TArchiveError&) {
         refused = true;
     }
 
     QStringList expected{QStringLiteral("a.zip"), QStringLiteral("out"), QStringLiteral("side")};
-    if (extracted)
-        expected << QStringLiteral("out/a.xls");
+    if (!extracted.isEmpty()) {
+        Check(ExpectedWorkbookNames(QStringLiteral("a.zip")).contains(extracted),
+              QStringLiteral("extracted an unexpected name: ") + extracted);
+        expected << QStringLiteral("out/") + extracted;
+    }
     expected.sort();
     const QStringList entries = folder.Entries();
     Check(entries == expected,
@@ -41,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               .arg(entries.join(QLatin1Char(' ')))
               .arg(extracted)
               .arg(refused));
-    if (extracted) {
-        const QFileInfo workbook(folder.file(QStringLiteral("out/a.xls")));
+    if (!extracted.isEmpty()) {
+        const QFileInfo workbook(folder.file(QStringLiteral("out/") + extracted));
         Check(workbook.isFile() && !workbook.isSymLink() && workbook.size() <= 64 * 1024,
               QStringLiteral("the workbook is not a plain file within the bound"));
     }

@@ -4,7 +4,10 @@
 #include "intakedbtest.h"
 #include "zipwriter.h"
 
+#include "intake/archiveextractor.h"
+#include "intake/checksrun.h"
 #include "intake/intakerun.h"
+#include "reportdef/checks/reportchecklist.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QFileInfo>
@@ -92,6 +95,34 @@ TEST_F(ReadersTest, MixedFormatsStoreTheSameValuesThroughBothReaders)
     const QMap<QString, Values> expected{{"101.xlsx", v101}, {"AB12.xls", vAB12}, {"102.ods", vAB12}};
     EXPECT_EQ(RunMixed(ReaderKind::Native, QStringLiteral("native mixed")), expected);
     EXPECT_EQ(RunMixed(ReaderKind::Automation, QStringLiteral("automation mixed")), expected);
+}
+
+// The report checks read the three formats too, an archive's .ods included.
+TEST_F(ReadersTest, ChecksReadEveryFormat)
+{
+    {
+        db::Transaction setup(database.connection());
+        TReportBuilder(setup).Check(reportId, QStringLiteral("Данни"), QStringLiteral("Име"), QStringLiteral("$A$1"),
+                                    QStringLiteral("Поделение Север"));
+        setup.commit();
+    }
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QFile::copy(IntakeFixture(QStringLiteral("101.xlsx")), dir.filePath(QStringLiteral("101.xlsx")));
+    QFile::copy(IntakeFixture(QStringLiteral("AB12.ods")), dir.filePath(QStringLiteral("AB12.ods")));
+    QFile ods(IntakeFixture(QStringLiteral("AB12.ods")));
+    ASSERT_TRUE(ods.open(QIODevice::ReadOnly));
+    WriteZip(dir.filePath(QStringLiteral("102.zip")), {{"102.ods", ods.readAll()}});
+    const QVector<TFileRow> files = {{true, QStringLiteral("101.xlsx"), TFileType::Xls, div101, QStringLiteral("Първо")},
+                                     {true, QStringLiteral("AB12.ods"), TFileType::Xls, divAB12, QStringLiteral("Второ")},
+                                     {true, QStringLiteral("102.zip"), TFileType::Zip, divAB12, QStringLiteral("Трето")}};
+    std::unique_ptr<TSpreadsheet> native = CreateSpreadsheet(ReaderKind::Native);
+    const TChecksResult result =
+        RunChecksOverFiles(*native, LoadActiveReportChecks(*tr, reportId), files, folder.path(), TArchiveExtractor());
+    ASSERT_EQ(result.files.size(), 2);
+    EXPECT_EQ(result.files[0].header, QStringLiteral("Файл: Второ (AB12.ods)"));
+    EXPECT_EQ(result.files[0].lines, QStringList{QStringLiteral("\tИме: Поделение Юг\n")});
+    EXPECT_EQ(result.files[1].header, QStringLiteral("Файл: Трето (102.zip)"));
 }
 
 TEST_F(ReadersTest, NativeAndAutomationStoreTheSameValues)

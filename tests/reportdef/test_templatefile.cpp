@@ -1,5 +1,5 @@
 // The template scan over a real workbook, through both readers: both must
-// produce the same document.
+// produce the same document, from the template as .xls, .xlsx and .ods.
 #include "qstringprinter.h"
 #include "recordingfeedback.h"
 
@@ -59,9 +59,11 @@ TEST_P(ReportDefTemplateFile, BothReadersGiveTheSameDocument)
     std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(GetParam());
     RecordingFeedback feedback;
     TTemplateToXml scan(*reader, feedback);
-    EXPECT_EQ(scan.Generate(kFixtures + QStringLiteral("/template.xls"), QStringLiteral("Баланс 2024"),
-                            QStringLiteral("Годишен")),
-              expectedLines());
+    for (const char* name : {"/template.xls", "/template.xlsx", "/template.ods"})
+        EXPECT_EQ(scan.Generate(kFixtures + QString::fromLatin1(name), QStringLiteral("Баланс 2024"),
+                                QStringLiteral("Годишен")),
+                  expectedLines())
+            << name;
     EXPECT_TRUE(feedback.warnings.isEmpty());
 
     try {

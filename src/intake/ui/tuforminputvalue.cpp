@@ -251,9 +251,9 @@ void TuFormInputValue::BuildControls()
     fileLayout->setRowStretch(2, 1);
     pages->addTab(filePage, QStringLiteral("Файл с данни на поделение"));
     connect(btnBrowse, &QToolButton::clicked, this, [this] {
-        QString filter = QStringLiteral("MS Excell (*.xls)");
+        QString filter = QStringLiteral("MS Excell (*.xls *.xlsx *.ods)");
         const QString path = QFileDialog::getOpenFileName(this, QString(), eFileName->text(),
-                                                          QStringLiteral("All files (*.*);;MS Excell (*.xls)"), &filter);
+                                                          QStringLiteral("All files (*.*);;MS Excell (*.xls *.xlsx *.ods)"), &filter);
         if (!path.isEmpty())
             eFileName->setText(path);
     });

@@ -1,0 +1,24 @@
+// libFuzzer entry for the native reader started from .xlsx and .ods seeds:
+// any bytes must end in a workbook or a reader error, never in a crash, a
+// hang or unbounded memory (the zip budget and the cell bound hold).
+#include "spreadsheet/native/xlsformaterror.h"
+#include "spreadsheet/native/xlsworkbook.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    try {
+        const nolt::TXlsWorkbook book = nolt::TXlsWorkbook::fromMemory(data, size);
+        // Each sheet's first cells, as values and texts (bounded per input).
+        for (int s = 0; s < book.sheetCount() && s < 16; ++s) {
+            const nolt::CellArea a = book.contentArea(s);
+            for (int r = a.firstRow; r <= a.lastRow && r < a.firstRow + 64; ++r)
+                for (int c = a.firstColumn; c <= a.lastColumn && c < a.firstColumn + 16; ++c)
+                    (void)book.value(s, r, c).toText();
+        }
+    } catch (const nolt::XlsFormatError&) {
+    }
+    return 0;
+}
