@@ -5,6 +5,7 @@ records, dates in date styles):
 
   many/book_NNN.xls   200 workbooks of 200 rows x 10 columns (2,000 cells)
   big.xls             one workbook of 20,000 rows x 10 columns (200,000 cells)
+  xlsx/book_NNN.xlsx  the same 200 workbooks as Office Open XML
 
 Usage: native_reader_data.py <output folder>. Generated files stay out of git."""
 
@@ -41,12 +42,12 @@ def write_csv(path, count, seed):
             f.write(",".join(r) + "\n")
 
 
-def convert(csvs, outdir):
+def convert(csvs, outdir, target="xls:MS Excel 97"):
     profile = tempfile.mkdtemp(prefix="nolt-bench-lo-")
     try:
         # 44 = comma, 34 = quote, 76 = UTF-8; detect special numbers (dates).
         subprocess.run(["soffice", "-env:UserInstallation=file://" + profile, "--headless",
-                        "--infilter=CSV:44,34,76,1,,1033,false,false,true", "--convert-to", "xls:MS Excel 97",
+                        "--infilter=CSV:44,34,76,1,,1033,false,false,true", "--convert-to", target,
                         "--outdir", outdir] + csvs,
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
     finally:
@@ -65,6 +66,9 @@ def main():
             write_csv(p, 200, n)
             csvs.append(p)
         convert(csvs, many)
+        xlsx = os.path.join(out, "xlsx")
+        os.makedirs(xlsx, exist_ok=True)
+        convert(csvs, xlsx, "xlsx:Calc MS Excel 2007 XML")
         big = os.path.join(work, "big.csv")
         write_csv(big, 20000, 1000)
         convert([big], out)

@@ -77,6 +77,9 @@ step "upgrade-db" "$cli" upgrade-db --db "$db"
 require import "importing the report definition"
 step "import" "$cli" import --db "$db" --xml "$demo/report.xml"
 require intake "taking in the divisions' workbooks"
+# The divisions send .xls, .xlsx and .ods; the native reader's view of one .xlsx.
+first_xlsx=$(ls "$demo"/intake/*.xlsx | head -1)
+step "cells (first lines of $(basename "$first_xlsx"))" bash -c '"$0" cells "$1" | head -5' "$cli" "$first_xlsx"
 step "intake" "$cli" intake --db "$db" --report "$report" --period "$period" --dir "$demo/intake"
 step "consolidate" "$cli" consolidate --db "$db" --report "$report" --period "$period" \
   --template "$demo/consolidation.xlt" --out "$demo/consolidated.xls"

@@ -10,6 +10,8 @@
       "back the database up through the server's service manager")         \
     X(runRestore, "restore", "--file FILE.fbk --db DB [--replace] [--user U] [--password P] [--log]", \
       "restore a backup into a new database, or over DB with --replace")   \
+    X(runCells, "cells", "FILE [--sheet NAME] [--reader native|automation]", \
+      "print a workbook's cells (.xls, .xlsx, .ods) as the reader sees them") \
     X(runCreateDb, "create-db", "--db FILE [--user U] [--password P]",       \
       "create a new, empty database file")                                 \
     X(runConsolidate, "consolidate",                                         \

@@ -113,14 +113,13 @@ DemoFiles WriteDemo(const QString& folderArg, const DemoReport& report,
         const DemoDivision& d = report.divisions[i];
         if (!d.submits)
             continue;
-        const QString workbook = intake.filePath(d.fileStem + QStringLiteral(".xls"));
+        const QString workbook = intake.filePath(d.fileStem + d.extension);
         writer.Write(DivisionWorkbook(report, d, DemoValues::ForDivision(report, i)), workbook);
         ++files.workbooks;
         if (d.zipped) {
             // The archive holds the workbook under the archive's own name
-            // with "zip" turned into "xls".
-            WriteZip(intake.filePath(d.fileStem + QStringLiteral(".zip")), d.fileStem + QStringLiteral(".xls"),
-                     workbook);
+            // (with its format's extension).
+            WriteZip(intake.filePath(d.fileStem + QStringLiteral(".zip")), d.fileStem + d.extension, workbook);
             QFile::remove(workbook);
             ++files.archives;
         }

@@ -227,6 +227,12 @@ DemoReport DemoReport::Standard()
         // The last two divisions have not sent their report yet.
         d.submits = i < townCount - 2;
         d.zipped = d.submits && i % 5 == 4;
+        // A few divisions send Office Open XML or OpenDocument workbooks,
+        // one of them inside an archive.
+        if (i % 10 == 1)
+            d.extension = QStringLiteral(".xlsx");
+        else if (i % 10 == 2 || i == 14)
+            d.extension = QStringLiteral(".ods");
         d.reordered = i == 10;
         r.divisions.append(d);
     }

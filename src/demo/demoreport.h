@@ -65,6 +65,7 @@ struct DemoDivision {
     QString name;        // DIV_NAME
     QString longName;    // DIV_LONG_NAME
     QString fileStem;    // workbook name without extension
+    QString extension = QStringLiteral(".xls");  // the workbook's format: .xls, .xlsx or .ods
     bool submits = true; // has a workbook in the intake folder
     bool zipped = false; // sent as a .zip holding the workbook
     bool reordered = false;  // the dynamic area's rows in another order

@@ -1,8 +1,9 @@
 // The main job through nolt2005-cli on the demo's sample: the report
-// definition is imported, the divisions' workbooks (plain, zipped, one with
-// its dynamic rows reordered) are taken in, and the consolidated workbook
-// must show exactly the sums of what the divisions sent. The marked-up
-// template must define the same report as the document made from it.
+// definition is imported, the divisions' workbooks (.xls, .xlsx and .ods,
+// plain and zipped, one with its dynamic rows reordered) are taken in, and
+// the consolidated workbook must show exactly the sums of what the divisions
+// sent. The marked-up template must define the same report as the document
+// made from it.
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -141,7 +142,9 @@ TEST_F(MainJob, DemoWritesItsSample)
                              "expected.csv"})
         EXPECT_TRUE(QFile::exists(demoFile(QString::fromUtf8(name)))) << name;
     const QDir intake(demoFile(QStringLiteral("intake")));
-    EXPECT_EQ(intake.entryList({"*.xls"}, QDir::Files).size(), 24);
+    EXPECT_EQ(intake.entryList({"*.xls"}, QDir::Files).size(), 18);
+    EXPECT_EQ(intake.entryList({"*.xlsx"}, QDir::Files).size(), 3);
+    EXPECT_EQ(intake.entryList({"*.ods"}, QDir::Files).size(), 3);
     EXPECT_EQ(intake.entryList({"*.zip"}, QDir::Files).size(), 6);
     EXPECT_TRUE(intake.exists(QStringLiteral("Ready")));
     // A second run into the same folder refuses rather than mixing samples.
@@ -194,8 +197,9 @@ TEST_F(MainJob, ConsolidatedWorkbookShowsTheDivisionsSums)
     // Every workbook and archive was read and moved to "Ready"; the
     // workbooks taken out of archives are gone again.
     const QDir intake(demoFile(QStringLiteral("intake")));
-    EXPECT_TRUE(intake.entryList({"*.xls", "*.zip"}, QDir::Files).isEmpty()) << run.text();
-    EXPECT_EQ(QDir(intake.filePath("Ready")).entryList({"*.xls", "*.zip"}, QDir::Files).size(), 30);
+    const QStringList kinds = {"*.xls", "*.xlsx", "*.ods", "*.zip"};
+    EXPECT_TRUE(intake.entryList(kinds, QDir::Files).isEmpty()) << run.text();
+    EXPECT_EQ(QDir(intake.filePath("Ready")).entryList(kinds, QDir::Files).size(), 30);
 
     run = runCli({"consolidate", "--db", db, "--report", report.name, "--period", report.periodName, "--template",
                   demoFile("consolidation.xlt"), "--out", output});

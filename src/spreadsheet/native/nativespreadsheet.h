@@ -1,7 +1,9 @@
 // TNativeSpreadsheet: the "Native Excel" reader. Opens .xls/.xlt workbooks
-// (Excel 95 and 97-2003) with the program's own parser, reading the whole
-// workbook once into memory; cell reads are then lookups. Read only: the
-// writing operations are refused by the base class.
+// (Excel 95 and 97-2003), Office Open XML (.xlsx, .xlsm, .xltx) and
+// OpenDocument spreadsheets (.ods, .ots), told apart by their content, with
+// the program's own parsers, reading the whole workbook once into memory;
+// cell reads are then lookups. Read only: the writing operations are refused
+// by the base class.
 #pragma once
 
 #include "spreadsheet/native/xlsworkbook.h"

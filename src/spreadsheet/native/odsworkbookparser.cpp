@@ -147,7 +147,7 @@ void TOdsWorkbookParser::readRow(const pugi::xml_node& rowNode, TXlsWorkbook::Sh
             if (row + repeat > TXlsWorkbook::kMaxRows || column + columns > TXlsWorkbook::kMaxColumns)
                 throw XlsFormatError::damaged();
             m_cells += repeat * columns;
-            if (m_cells > kMaxCells)
+            if (m_cells > TXlsWorkbook::kMaxCells)
                 throw XlsFormatError::tooLarge();
 
             Kind kind = Kind::Number;

@@ -17,9 +17,6 @@ class TZipPackage;
 
 class TOdsWorkbookParser {
 public:
-    // The most cells a workbook may expand to through repetition.
-    static constexpr uint64_t kMaxCells = uint64_t(8) << 20;
-
     explicit TOdsWorkbookParser(TZipPackage& package);
 
     // True when the package's mimetype is an OpenDocument spreadsheet or
@@ -35,7 +32,7 @@ private:
 
     TZipPackage& m_package;
     TXlsWorkbook* m_book = nullptr;
-    uint64_t m_cells = 0;
+    uint64_t m_cells = 0; // over all sheets, bounded by TXlsWorkbook::kMaxCells
 };
 
 } // namespace nolt

@@ -21,6 +21,9 @@ public:
     // The largest grid any format allows: rows and columns beyond it are damage.
     static constexpr unsigned kMaxRows = 1048576;
     static constexpr unsigned kMaxColumns = 16384;
+    // The most cells a sheet of the XML formats may hold (for .ods, what its
+    // repetitions expand to, counted over all sheets).
+    static constexpr size_t kMaxCells = size_t(16) << 20;
 
     // Reads the workbook in the file at path; raises XlsFormatError.
     static TXlsWorkbook fromFile(const QString& path);

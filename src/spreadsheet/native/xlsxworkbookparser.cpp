@@ -184,7 +184,6 @@ void TXlsxWorkbookParser::parse(TXlsWorkbook& book)
         std::string part;
     };
     std::vector<SheetRef> sheets;
-    std::set<std::string> wanted{sharedStringsName, stylesName};
     for (pugi::xml_node s = child(child(wb, "sheets"), "sheet"); s; s = s.next_sibling()) {
         if (!is(s, "sheet"))
             continue;
@@ -192,11 +191,10 @@ void TXlsxWorkbookParser::parse(TXlsWorkbook& book)
         SheetRef ref{QString::fromUtf8(attribute(s, "name").value()), it == targets.constEnd() ? std::string() : *it};
         if (ref.part.empty())
             throw XlsFormatError::damaged();
-        wanted.insert(ref.part);
         sheets.push_back(std::move(ref));
     }
 
-    parts = m_package.read(wanted);
+    parts = m_package.read({sharedStringsName, stylesName});
     {
         Part strings, styles;
         strings.text = std::move(parts[sharedStringsName]);
@@ -212,14 +210,16 @@ void TXlsxWorkbookParser::parse(TXlsWorkbook& book)
         m_formats.finish();
     }
 
+    // One sheet at a time, so that only one sheet's text and tree are held.
     for (SheetRef& ref : sheets) {
         TXlsWorkbook::Sheet& sheet = book.addSheet(ref.name);
+        parts = m_package.read({ref.part});
         const auto it = parts.find(ref.part);
         if (it == parts.end())
             throw XlsFormatError::damaged();
         Part part;
         part.text = std::move(it->second);
-        parts.erase(it);
+        parts.clear();
         xmlpart::parse(part.text, part.doc);
         // A chart sheet or dialog sheet holds no cells.
         const pugi::xml_node worksheet = child(part.doc, "worksheet");
@@ -305,6 +305,8 @@ void TXlsxWorkbookParser::readSheet(const pugi::xml_node& worksheet, TXlsWorkboo
             }
             firstCell = false;
 
+            if (sheet.cells.size() >= TXlsWorkbook::kMaxCells)
+                throw XlsFormatError::tooLarge();
             const char* type = c.attribute("t").value();
             const pugi::xml_node v = child(c, "v");
             if (std::strcmp(type, "inlineStr") == 0) {

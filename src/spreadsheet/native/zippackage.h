@@ -15,8 +15,9 @@ namespace nolt {
 
 class TZipPackage {
 public:
-    // The most any workbook may unpack to, whatever its size.
-    static constexpr size_t kMaxUnpacked = size_t(512) << 20;
+    // The most any workbook may unpack to, whatever its size (parsed XML
+    // takes several times its text in memory).
+    static constexpr size_t kMaxUnpacked = size_t(256) << 20;
     // Every file may unpack to this much; beyond it, to kRatio times its size.
     static constexpr size_t kMinBudget = size_t(32) << 20;
     static constexpr size_t kRatio = 200;
