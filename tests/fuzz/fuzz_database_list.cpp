@@ -6,7 +6,7 @@
 #include "fuzzcheck.h"
 
 #include "connection/databaselist.h"
-#include "connection/xmldocumentfile.h"
+#include "appcore/xmldocumentfile.h"
 
 using namespace nolt;
 using nolt::fuzz::Check;

@@ -5,8 +5,8 @@
 // saving twice writes the same bytes.
 #include "fuzzcheck.h"
 
-#include "app/settingsstorage.h"
-#include "connection/xmldocumentfile.h"
+#include "appcore/settingsstorage.h"
+#include "appcore/xmldocumentfile.h"
 
 using namespace nolt;
 using nolt::fuzz::Check;
