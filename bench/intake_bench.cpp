@@ -142,9 +142,13 @@ struct Server {
 
 // A fresh database from create.sql: an embedded file in dir, or on the
 // server in a folder of its own.
+// NOLT_BENCH_FORCED_WRITES=off runs on a database without forced writes,
+// which takes the disk's synchronous writes at each commit out of the figures.
 void CreateBenchDatabase(db::Connection& connection, const QTemporaryDir& dir, bool onServer)
 {
     db::ConnectionParams params;
+    if (qEnvironmentVariable("NOLT_BENCH_FORCED_WRITES") == QLatin1String("off"))
+        params.forcedWrites = false;
     if (onServer) {
         const Server server;
         QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));   // the server writes here
