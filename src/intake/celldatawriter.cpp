@@ -1,6 +1,5 @@
 #include "intake/celldatawriter.h"
 
-#include "db/connection.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
@@ -41,11 +40,6 @@ TCellDataWriter::TCellDataWriter(db::Transaction& transaction, bool batched)
     } else {
         m_pending.reserve(kBatchRows);
     }
-}
-
-TCellDataWriter::TCellDataWriter(db::Transaction& transaction)
-    : TCellDataWriter(transaction, transaction.connection().isRemote())
-{
 }
 
 TCellDataWriter::~TCellDataWriter() = default;

@@ -1,9 +1,10 @@
-// TCellDataWriter: stores the values the intake reads into CELL_DATA. On an
-// embedded database each value goes through one prepared insert at once.
-// On a server, where every statement is a network round trip, values are
-// collected and sent as EXECUTE BLOCK statements of up to kBatchRows
-// inserts (the engine allows about 255 contexts per statement); Flush sends
-// what is left, and must be called before the file's commit.
+// TCellDataWriter: stores the values the intake reads into CELL_DATA. Values
+// are collected and sent as EXECUTE BLOCK statements of up to kBatchRows
+// inserts (the engine allows about 255 contexts per statement): on a server
+// every statement is a network round trip, and on the embedded engine, too,
+// one statement per 250 values costs less than one per value. Flush sends
+// what is left, and must be called before the file's commit. The single
+// insert per value stays available (the benchmarks compare the two).
 #pragma once
 
 #include <QVector>
@@ -23,11 +24,9 @@ class TCellDataWriter {
 public:
     static constexpr int kBatchRows = 250;
 
-    // batched: collect values and send them in blocks (the connection is
-    // remote); otherwise one insert per value.
-    TCellDataWriter(db::Transaction& transaction, bool batched);
-    // Batched when the transaction's connection goes to a server.
-    explicit TCellDataWriter(db::Transaction& transaction);
+    // batched: collect values and send them in blocks; otherwise one
+    // insert per value.
+    explicit TCellDataWriter(db::Transaction& transaction, bool batched = true);
     ~TCellDataWriter();
 
     void Add(qint64 fileId, qint64 dataCellId, double value);

@@ -106,7 +106,7 @@ TEST(CellDataWriter, BatchesStoreWhatSingleInsertsStoreOnTheServer)
     ASSERT_TRUE(connection.isRemote());
     ExpectBatchedSameAsPerRow(connection);
     {
-        // The writer chooses batches by itself on a server.
+        // The writer batches unless told otherwise.
         db::Transaction tr(connection);
         TCellDataWriter writer(tr);
         writer.Add(1, 1, 5);   // waits for its batch
