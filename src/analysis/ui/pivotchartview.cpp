@@ -56,6 +56,7 @@ void TPivotChartView::Show(const TPivotData& data, const TPivotLayout& layout)
         const QString name = result.columnFields.isEmpty() ? result.measureCaptions.value(0)
                                                            : result.HeaderTexts(false, c, false).value(0);
         auto* set = new QBarSet(name);
+        set->setLabelColor(Qt::black);
         for (int r = 0; r < result.rows.size(); ++r) {
             const double value = result.Value(r, c, 0);
             const double shown = std::isnan(value) ? 0.0 : value;
@@ -82,6 +83,7 @@ void TPivotChartView::Show(const TPivotData& data, const TPivotLayout& layout)
     auto* axisY = new QValueAxis;
     axisY->setRange(low, high == low ? low + 1 : high + (high - low) * 0.1);
     axisY->setLabelFormat(QStringLiteral("%.2f"));
+    axisY->applyNiceNumbers();
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     chart->legend()->setVisible(true);

@@ -36,10 +36,10 @@ const struct {
     TPivotAxisSort::By by;
     bool descending;
 } kSorts[] = {
-    {"по наименование ↑", TPivotAxisSort::By::Label, false},
-    {"по наименование ↓", TPivotAxisSort::By::Label, true},
-    {"по стойност ↑", TPivotAxisSort::By::Value, false},
-    {"по стойност ↓", TPivotAxisSort::By::Value, true},
+    {"име ↑", TPivotAxisSort::By::Label, false},
+    {"име ↓", TPivotAxisSort::By::Label, true},
+    {"стойност ↑", TPivotAxisSort::By::Value, false},
+    {"стойност ↓", TPivotAxisSort::By::Value, true},
 };
 
 void FillSorts(QComboBox* combo)
@@ -73,15 +73,17 @@ TPivotWidget::TPivotWidget(QWidget* parent)
     , m_measureField(new QComboBox(this))
     , m_rowSort(new QComboBox(this))
     , m_columnSort(new QComboBox(this))
-    , m_rowTotals(new QCheckBox(QStringLiteral("Общо по редове"), this))
-    , m_columnTotals(new QCheckBox(QStringLiteral("Общо по колони"), this))
+    , m_rowTotals(new QCheckBox(QStringLiteral("Общо редове"), this))
+    , m_columnTotals(new QCheckBox(QStringLiteral("Общо колони"), this))
     , m_panel(new TPivotFieldPanel(this))
     , m_grid(new TPivotGridView(this))
 {
     m_aggregate->setObjectName(QStringLiteral("cbAggregate"));
     m_measureField->setObjectName(QStringLiteral("cbMeasureField"));
     m_rowSort->setObjectName(QStringLiteral("cbRowSort"));
+    m_rowSort->setToolTip(QStringLiteral("Подреждане на редовете по наименование или по стойност на мярката"));
     m_columnSort->setObjectName(QStringLiteral("cbColumnSort"));
+    m_columnSort->setToolTip(QStringLiteral("Подреждане на колоните по наименование или по стойност на мярката"));
     m_rowTotals->setObjectName(QStringLiteral("cbRowTotals"));
     m_columnTotals->setObjectName(QStringLiteral("cbColumnTotals"));
     for (TPivotAggregate aggregate : kAggregates)
@@ -94,15 +96,15 @@ TPivotWidget::TPivotWidget(QWidget* parent)
     m_toolBar->addWidget(m_aggregate);
     m_toolBar->addWidget(m_measureField);
     m_toolBar->addSeparator();
-    m_toolBar->addWidget(new QLabel(QStringLiteral(" Редове "), this));
+    m_toolBar->addWidget(new QLabel(QStringLiteral(" Ред на редовете "), this));
     m_toolBar->addWidget(m_rowSort);
-    m_toolBar->addWidget(new QLabel(QStringLiteral(" Колони "), this));
+    m_toolBar->addWidget(new QLabel(QStringLiteral(" на колоните "), this));
     m_toolBar->addWidget(m_columnSort);
     m_toolBar->addSeparator();
     m_toolBar->addWidget(m_rowTotals);
     m_toolBar->addWidget(m_columnTotals);
     m_toolBar->addSeparator();
-    m_toolBar->addAction(QStringLiteral("Към работна книга..."), this, &TPivotWidget::AskExportWorkbook)
+    m_toolBar->addAction(QStringLiteral("Работна книга..."), this, &TPivotWidget::AskExportWorkbook)
         ->setObjectName(QStringLiteral("actExportWorkbook"));
     m_toolBar->addAction(QStringLiteral("PDF..."), this, &TPivotWidget::AskExportPdf)
         ->setObjectName(QStringLiteral("actExportPdf"));
