@@ -150,8 +150,12 @@ int TPivotData::Encode(Column& column, TPivotFieldKind kind, const QVariant& val
         return 0;
     int code = -1;
     if (kind == TPivotFieldKind::Text) {
-        const QString text = value.toString();
-        if (column.lastCode != 0 && column.lastValue.toString() == text)
+        // Text columns come as QString variants: read them in place.
+        const QString converted = value.typeId() == QMetaType::QString ? QString() : value.toString();
+        const QString& text = value.typeId() == QMetaType::QString
+            ? *static_cast<const QString*>(value.constData())
+            : converted;
+        if (column.lastCode != 0 && column.lastText == text)
             return column.lastCode;
         auto it = column.textCodes.constFind(text);
         if (it != column.textCodes.constEnd()) {
@@ -162,6 +166,9 @@ int TPivotData::Encode(Column& column, TPivotFieldKind kind, const QVariant& val
             column.values.append(text);
             column.labels.append(text);
         }
+        column.lastText = text;
+        column.lastCode = code;
+        return code;
     } else {
         const double key = kind == TPivotFieldKind::Date ? DateKey(value) : value.toDouble();
         auto it = column.numberCodes.constFind(key);
@@ -174,8 +181,6 @@ int TPivotData::Encode(Column& column, TPivotFieldKind kind, const QVariant& val
             column.labels.append(PivotValueLabel(value));
         }
     }
-    column.lastValue = value;
-    column.lastCode = code;
     return code;
 }
 

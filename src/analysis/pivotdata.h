@@ -66,8 +66,8 @@ private:
         QStringList labels;            // code -> label
         QHash<QString, int> textCodes;
         QHash<double, int> numberCodes; // numbers, and dates by day or moment
-        // The last value appended, so runs of equal values skip the look-up.
-        QVariant lastValue;
+        // The last text appended, so runs of equal texts skip the look-up.
+        QString lastText;
         int lastCode = 0;
     };
 

@@ -12,7 +12,7 @@ namespace nolt {
 namespace {
 
 // Rows measured for the column widths (the first ones and the last).
-constexpr int kMeasuredRows = 3000;
+constexpr int kMeasuredRows = 1000;
 constexpr int kMaxColumnWidth = 360;
 const QString kCollapsedMark = QStringLiteral("⊞ ");
 const QString kExpandedMark = QStringLiteral("⊟ ");
