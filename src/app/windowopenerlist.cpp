@@ -3,6 +3,8 @@
 //     openers.Register(QStringLiteral("acPeriod"), [](TAppContext& c) {
 //         TuFormPeriodi window(c); window.exec(); });
 // An action with no line here stays disabled ("Не е налично в тази версия.").
+#include "analysis/ui/tformcube.h"
+#include "analysis/ui/tformdatacube.h"
 #include "app/windowopeners.h"
 #include "connection/drudbproperties.h"
 #include "intake/ui/tuforminputvalue.h"
@@ -31,6 +33,8 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     // From the main window or from the logon dialog's button, whichever is open.
     openers.Register(QStringLiteral("acAdminDBProperties"), [](TAppContext& c) { TDruDBProperties window(*c.databaseList, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : c.mainWindow); window.exec(); });
     openers.Register(QStringLiteral("acObedinenie"), [](TAppContext& c) { TuFormObedinenie window(c); window.exec(); });
+    openers.Register(QStringLiteral("acOLAPDAta"), [](TAppContext& c) { TFormDataCube window(c); window.exec(); });
+    openers.Register(QStringLiteral("acOLAPTables"), [](TAppContext& c) { TFormCube window(c); window.exec(); });
 }
 
 } // namespace nolt

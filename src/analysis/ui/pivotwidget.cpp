@@ -68,6 +68,7 @@ public:
 
 TPivotWidget::TPivotWidget(QWidget* parent)
     : QWidget(parent)
+    , m_fileBar(new QToolBar(this))
     , m_toolBar(new QToolBar(this))
     , m_aggregate(new QComboBox(this))
     , m_measureField(new QComboBox(this))
@@ -103,16 +104,18 @@ TPivotWidget::TPivotWidget(QWidget* parent)
     m_toolBar->addSeparator();
     m_toolBar->addWidget(m_rowTotals);
     m_toolBar->addWidget(m_columnTotals);
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(QStringLiteral("Работна книга..."), this, &TPivotWidget::AskExportWorkbook)
+    m_fileBar->setObjectName(QStringLiteral("tbPivotFile"));
+    m_fileBar->addAction(QStringLiteral("Към работна книга..."), this, &TPivotWidget::AskExportWorkbook)
         ->setObjectName(QStringLiteral("actExportWorkbook"));
-    m_toolBar->addAction(QStringLiteral("PDF..."), this, &TPivotWidget::AskExportPdf)
+    m_fileBar->addAction(QStringLiteral("Към PDF..."), this, &TPivotWidget::AskExportPdf)
         ->setObjectName(QStringLiteral("actExportPdf"));
-    m_toolBar->addAction(QStringLiteral("Печат..."), this, &TPivotWidget::PrintPreview)
+    m_fileBar->addAction(QStringLiteral("Печат на таблицата..."), this, &TPivotWidget::PrintPreview)
         ->setObjectName(QStringLiteral("actPrintPreview"));
+    m_measureField->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_fileBar);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_panel);
     layout->addWidget(m_grid, 1);

@@ -36,6 +36,9 @@ public:
     TPivotGridView* Grid() const { return m_grid; }
     TPivotFieldPanel* Panel() const { return m_panel; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The row of the file actions (workbook, PDF, print preview); windows
+    // add their own buttons to it.
+    QToolBar* FileBar() const { return m_fileBar; }
 
     // The exports behind the toolbar's buttons, with the file named.
     void ExportWorkbook(const QString& path);
@@ -60,6 +63,7 @@ private:
     QString m_title;
     bool m_syncing = false;
 
+    QToolBar* m_fileBar;
     QToolBar* m_toolBar;
     QComboBox* m_aggregate;
     QComboBox* m_measureField;
