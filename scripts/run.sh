@@ -52,7 +52,8 @@ Logon: the demo database is proposed (SYSDBA / masterkey); press Enter.
 Then: "Създаване на отчет" with $demo/report.xml (XML файл) or $demo/template.xls,
 "Добавяне на данни" with the folder $demo/intake and the period "$period",
 "Обединение на отчети" with the template $demo/consolidation.xlt;
-"Настройки на отчетите" shows the imported report's sheets, row kinds, columns and cells.
+"Настройки на отчетите" shows the imported report's sheets, row kinds, columns and cells;
+"OLAP справки по Данни" pivots a sheet's values ("Опресняване", then drag fields onto the axes).
 TEXT
   exec "$build/src/app/nolt2005"
 fi
