@@ -32,10 +32,11 @@
       "[--position N] [--regex EXPR] [--mask MASK]",                         \
       "take a folder of division workbooks (.xls, .xlsx, .ods, .zip) into the database") \
     X(runPivot, "pivot",                                                     \
-      "--db DB --report NAME --period NAME [--sheet NAME] --rows FIELD,... "  \
+      "--db DB --report NAME --period NAME [--sheet NAME | --table NAME] "    \
+      "--rows FIELD,... "                                                    \
       "[--columns FIELD,...] [--measure sum|count|min|max|avg] "             \
       "[--layout SAVED-INQUIRY] [--save-as NAME] --out FILE",                \
-      "pivot a sheet's stored values into .csv, .xlsx, .ods or .pdf")       \
+      "pivot a sheet's values (or a user table) into .csv, .xlsx, .ods, .pdf") \
     X(runStatus, "status", "--db DB --report NAME --period NAME",            \
       "list the divisions and whether each has submitted (Да/Не)")          \
     X(runUpgradeDb, "upgrade-db", "--db DB [--user U] [--password P]",       \

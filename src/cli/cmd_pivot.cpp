@@ -1,12 +1,14 @@
-// pivot: the OLAP inquiry over one sheet's stored values for a period,
-// written to .csv, .xlsx, .ods or .pdf; the layout comes from the options
-// or from a saved inquiry of the sheet, and can be saved as one.
+// pivot: the OLAP inquiry over one sheet's stored values for a period (or,
+// with --table, over a user-defined table's rows), written to .csv, .xlsx,
+// .ods or .pdf; the layout comes from the options or from a saved inquiry
+// of the sheet (or table), and can be saved as one.
 #include "analysis/pivotengine.h"
 #include "analysis/pivotexport.h"
 #include "analysis/pivotpagepainter.h"
 #include "analysis/pivotsheet.h"
 #include "analysis/reportcube.h"
 #include "analysis/savedinquiries.h"
+#include "analysis/tablecube.h"
 #include "cli/cliargs.h"
 #include "cli/clierror.h"
 #include "cli/clilookup.h"
@@ -78,6 +80,7 @@ int runPivot(CliArgs& args)
     const QString reportName = args.required(QStringLiteral("report"));
     const QString periodName = args.required(QStringLiteral("period"));
     const QString sheetName = args.value(QStringLiteral("sheet"));
+    const QString tableName = args.value(QStringLiteral("table"));
     const QString rows = args.value(QStringLiteral("rows"));
     const QString columns = args.value(QStringLiteral("columns"));
     const QString measure = args.value(QStringLiteral("measure"));
@@ -88,6 +91,8 @@ int runPivot(CliArgs& args)
     const QString suffix = QFileInfo(out).suffix().toLower();
     if (!QStringList{"csv", "xlsx", "ods", "xls", "pdf"}.contains(suffix))
         throw CliUsageError("--out must end in .csv, .xlsx, .ods, .xls or .pdf");
+    if (!sheetName.isEmpty() && !tableName.isEmpty())
+        throw CliUsageError("give --sheet or --table, not both");
     if (rows.isEmpty() && saved.isEmpty())
         throw CliUsageError("give --rows, or --layout with a saved inquiry");
     TPivotAggregate aggregate = TPivotAggregate::Sum;
@@ -99,20 +104,34 @@ int runPivot(CliArgs& args)
     db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
     const qint64 reportId = cliReportId(transaction, reportName);
     const qint64 periodId = cliPeriodId(transaction, periodName);
-    const Sheet sheet = FindSheet(transaction, reportId, sheetName);
+    // The sheet, or the user table, the inquiry reads and keeps its layouts for.
+    Sheet sheet;
+    if (tableName.isEmpty()) {
+        sheet = FindSheet(transaction, reportId, sheetName);
+    } else {
+        for (const TCubeTable& table : CubeTables(transaction, reportId)) {
+            if (table.name == tableName && sheet.id == 0)
+                sheet = {table.id, table.name};
+        }
+        if (sheet.id == 0)
+            throw std::runtime_error(
+                QStringLiteral("Няма създадена и активна таблица с име \"%1\".").arg(tableName).toStdString());
+    }
 
     QElapsedTimer timer;
     timer.start();
-    const TPivotData data = LoadReportCube(transaction, {reportId, periodId, sheet.id});
+    const TPivotData data = tableName.isEmpty() ? LoadReportCube(transaction, {reportId, periodId, sheet.id})
+                                                : LoadTableCube(transaction, sheet.id, reportId, periodId);
     const qint64 readMs = timer.restart();
 
-    TSavedInquiries inquiries(transaction, TSavedInquiries::Kind::ReportSheet);
+    TSavedInquiries inquiries(transaction, tableName.isEmpty() ? TSavedInquiries::Kind::ReportSheet
+                                                               : TSavedInquiries::Kind::UserTable);
     TPivotLayout layout;
     if (!saved.isEmpty()) {
         const TSavedInquiry inquiry = inquiries.ByName(sheet.id, saved);
         if (inquiry.id == 0)
             throw std::runtime_error(
-                QStringLiteral("Лист \"%1\" няма справка с име \"%2\".").arg(sheet.name, saved).toStdString());
+                QStringLiteral("\"%1\" няма справка с име \"%2\".").arg(sheet.name, saved).toStdString());
         layout = TPivotLayout::FromBytes(inquiry.layout);
     }
     if (!rows.isEmpty())
@@ -120,7 +139,7 @@ int runPivot(CliArgs& args)
     if (!columns.isEmpty())
         layout.columns = FieldNames(columns, data);
     if (!measure.isEmpty())
-        layout.measures = {{QStringLiteral("CELL_VALUE"), aggregate}};
+        layout.measures = {{DefaultPivotMeasures(data).value(0).field, aggregate}};
 
     const TPivotResult result = ComputePivot(data, layout);
     const TPivotSheet table = PivotToSheet(result);
@@ -149,7 +168,7 @@ int runPivot(CliArgs& args)
         else
             inquiries.Add(sheet.id, saveAs, layout.ToBytes());
         transaction.commit();
-        cliOut(QStringLiteral("Справката е запазена като \"%1\" за лист \"%2\".").arg(saveAs, sheet.name));
+        cliOut(QStringLiteral("Справката е запазена като \"%1\" за \"%2\".").arg(saveAs, sheet.name));
     }
     cliOut(QStringLiteral("Справката е записана: %1 (стойности: %2, редове: %3, колони: %4; четене %5 ms, "
                           "обобщаване %6 ms)")

@@ -3,6 +3,7 @@
 // the command line's errors.
 #include "analysisfixture.h"
 
+#include "db/query.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QDir>
@@ -141,6 +142,7 @@ TEST_F(PivotCli, BadCommandLinesAreRefused)
         {{"--rows", "VID_SHIF", "--measure", "median", "--out", out("x.csv")}, 2, "--measure"},
         {{"--layout", "Няма такава", "--out", out("x.csv")}, 1, "няма справка с име"},
         {{"--rows", "VID_SHIF", "--sheet", "Лист9", "--out", out("x.csv")}, 1, "Няма лист с име"},
+        {{"--rows", "VID_SHIF", "--sheet", "Лист1", "--table", "Т", "--out", out("x.csv")}, 2, "not both"},
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli(base + c.args);
@@ -148,4 +150,37 @@ TEST_F(PivotCli, BadCommandLinesAreRefused)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.text();
     }
     EXPECT_FALSE(QFile::exists(out("x.csv")));
+}
+
+TEST_F(PivotCli, UserTableByName)
+{
+    f.db.reopen();
+    {
+        db::Transaction tr(f.db.connection());
+        db::Query q(tr);
+        q.execute("insert into TABLES (TBL_ID, TBL_NAME, SHEET_NAME, REPORT_ID, GENERATED, TBL_ACTIVE) "
+                  "values (7, 'Автомобили', 'Лист1', :report, 1, 1)",
+                  {{"report", f.reportId}});
+        q.execute("insert into TBL_STRUCT (TS_ID, TBL_ID, TS_CELL, TS_TYPE, TS_NAME) "
+                  "values (1, 7, 3, 'NUMERIC', 'Пробег \"км\"')");
+        q.execute("CREATE TABLE TBL_7 (TBL_ID BIGINT NOT NULL PRIMARY KEY, FILE_ID BIGINT, TBL_3 NUMERIC(15,2))");
+        tr.commit();
+        for (int i = 0; i < 3; ++i)
+            q.execute("insert into TBL_7 values (:id, :file, :km)", {{"id", i + 1}, {"file", f.fileIds[i]}, {"km", 100.5 * (i + 1)}});
+        tr.commit();
+    }
+    f.db.close();
+    CliRun run = RunCli(base + QStringList{"--table", "Автомобили", "--rows", "Шифър поделение", "--save-as", "Пробег",
+                                           "--out", out("t.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    const QStringList lines = CsvLines(out("t.csv"));
+    ASSERT_EQ(lines.size(), 1 + 3 + 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "Шифър поделение,\"Сума - Пробег \"\"км\"\"\"");
+    EXPECT_EQ(lines[4], "Общо,603.00");
+    run = RunCli(base + QStringList{"--table", "Автомобили", "--layout", "Пробег", "--measure", "max", "--out", out("m.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_EQ(CsvLines(out("m.csv")).value(4), "Общо,301.50");
+    run = RunCli(base + QStringList{"--table", "Няма", "--rows", "Отчет", "--out", out("x.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("Няма създадена и активна таблица")) << run.text();
 }
