@@ -5,8 +5,9 @@
 #    its data folder, so the logon dialog proposes the demo database with
 #    its user and password and Enter logs on.
 #  - Without a display, or with NOLT_RUN_HEADLESS=1: runs the main job
-#    through nolt2005-cli (schema upgrade, import, intake, consolidation to a
-#    file, status, a backup and its restore into a second database)
+#    through nolt2005-cli (schema upgrade, import, a user table, intake,
+#    consolidation to a file, status, the user table's rows, a backup and its
+#    restore into a second database)
 #    and prints each step's result.
 # NOLT_BUILD_DIR and NOLT_DEMO_DIR change the build and demo folders.
 set -euo pipefail
@@ -77,6 +78,7 @@ step() {
 step "upgrade-db" "$cli" upgrade-db --db "$db"
 require import "importing the report definition"
 step "import" "$cli" import --db "$db" --xml "$demo/report.xml"
+step "table-create" "$cli" table-create --db "$db" --report "$report" --definition "$demo/usertables.json"
 require intake "taking in the divisions' workbooks"
 # The divisions send .xls, .xlsx and .ods; the native reader's view of one .xlsx.
 first_xlsx=$(ls "$demo"/intake/*.xlsx | head -1)
@@ -85,6 +87,7 @@ step "intake" "$cli" intake --db "$db" --report "$report" --period "$period" --d
 step "consolidate" "$cli" consolidate --db "$db" --report "$report" --period "$period" \
   --template "$demo/consolidation.xlt" --out "$demo/consolidated.xls"
 step "status" "$cli" status --db "$db" --report "$report" --period "$period"
+step "table-rows" "$cli" table-rows --db "$db" --report "$report" --period "$period" --table "Служебни автомобили"
 step "backup" "$cli" backup --db "$db" --file "$demo/demo.fbk"
 step "restore" "$cli" restore --file "$demo/demo.fbk" --db "$demo/restored.fdb"
 # An OLAP inquiry saved for the first sheet, then reopened by its name.

@@ -39,6 +39,11 @@
       "pivot a sheet's values (or a user table) into .csv, .xlsx, .ods, .pdf") \
     X(runStatus, "status", "--db DB --report NAME --period NAME",            \
       "list the divisions and whether each has submitted (Да/Не)")          \
+    X(runTableCreate, "table-create", "--db DB --report NAME --definition FILE", \
+      "define and create the user tables a JSON document describes")         \
+    X(runTableRows, "table-rows",                                            \
+      "--db DB --report NAME --period NAME --table NAME [--division CODE] [--csv FILE]", \
+      "list a user table's rows (division first; tab-separated or CSV)")     \
     X(runUpgradeDb, "upgrade-db", "--db DB [--user U] [--password P]",       \
       "bring the database up to the current schema, printing each step run")
 

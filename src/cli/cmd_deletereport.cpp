@@ -8,6 +8,7 @@
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "reportdef/reportsettings.h"
+#include "usertables/usertables.h"
 
 #include <stdexcept>
 
@@ -40,6 +41,7 @@ int runDeleteReport(CliArgs& args)
     const qint64 reportId = cliReportId(transaction, reportName);
     AgreeingConsole console;
     TReportSettings settings(transaction, console);
+    settings.DropUserTables = &DropReportUserTables;   // no TBL_<n> stays behind
     settings.Open();
     if (!settings.LocateReport(reportId))
         throw std::runtime_error("the report is gone");

@@ -6,6 +6,7 @@
 #include "cli/clioutput.h"
 #include "demo/demodatabase.h"
 #include "demo/demogenerator.h"
+#include "demo/demousertable.h"
 
 #include <QElapsedTimer>
 
@@ -33,12 +34,17 @@ int runDemo(CliArgs& args)
     cliOut(QStringLiteral("  списък с бази данни:   %1 (%2 / %3)")
                .arg(files.databaseList, demo::kDemoUser, demo::kDemoPassword));
     cliOut(QStringLiteral("  очаквани суми:         %1").arg(files.expected));
+    cliOut(QStringLiteral("  потребителска таблица: %1 (редове в отчетите: %2)").arg(files.userTables).arg(files.vehicles));
     cliOut(QStringLiteral("Главната работа:"));
     cliOut(QStringLiteral("  nolt2005-cli import %1 --xml \"%2\"").arg(db, files.definition));
+    cliOut(QStringLiteral("  nolt2005-cli table-create %1 --report \"%2\" --definition \"%3\"")
+               .arg(db, report.name, files.userTables));
     cliOut(QStringLiteral("  nolt2005-cli intake %1 %2 --dir \"%3\"").arg(db, names, files.intakeFolder));
     cliOut(QStringLiteral("  nolt2005-cli consolidate %1 %2 --template \"%3\" --out \"%4/consolidated.xls\"")
                .arg(db, names, files.consolidationTemplate, files.folder));
     cliOut(QStringLiteral("  nolt2005-cli status %1 %2").arg(db, names));
+    cliOut(QStringLiteral("  nolt2005-cli table-rows %1 %2 --table \"%3\"")
+               .arg(db, names, demo::DemoVehicleTable::Standard(report).name));
     cliOut(QStringLiteral("  nolt2005-cli backup %1 --file \"%2/demo.fbk\"").arg(db, files.folder));
     cliOut(QStringLiteral("  nolt2005-cli pivot %1 %2 --rows DIV_SHIF_NAME --columns COL_SHIF_NAME "
                           "--save-as \"Суми по поделения и колони\" --out \"%3/pivot.pdf\"")

@@ -2,6 +2,7 @@
 
 #include "connection/databaselist.h"
 #include "demo/demodatabase.h"
+#include "demo/demousertable.h"
 #include "demo/demovalues.h"
 #include "demo/demoworkbooks.h"
 #include "demo/demoxml.h"
@@ -87,6 +88,7 @@ DemoFiles WriteDemo(const QString& folderArg, const DemoReport& report,
     files.consolidationTemplate = out.filePath(QStringLiteral("consolidation.xlt"));
     files.intakeFolder = out.filePath(QStringLiteral("intake"));
     files.expected = out.filePath(QStringLiteral("expected.csv"));
+    files.userTables = out.filePath(QStringLiteral("usertables.json"));
     // The intake moves every processed file into "Ready"; it never makes
     // that folder itself.
     if (!QDir().mkpath(files.intakeFolder + QStringLiteral("/Ready")))
@@ -100,6 +102,7 @@ DemoFiles WriteDemo(const QString& folderArg, const DemoReport& report,
     const FodsDocument markedUp = MarkedUpTemplate(report);
     writeFile(files.definition, ReportDefinitionDocument(ReportDefinitionLines(report, markedUp)));
     writeFile(files.expected, expectedSums(report));
+    writeFile(files.userTables, WriteTableDrafts({DemoVehicleTable::Standard(report).Draft()}));
 
     say(QStringLiteral("Стартиране на LibreOffice ..."));
     WorkbookWriter writer;
@@ -115,6 +118,7 @@ DemoFiles WriteDemo(const QString& folderArg, const DemoReport& report,
             continue;
         const QString workbook = intake.filePath(d.fileStem + d.extension);
         writer.Write(DivisionWorkbook(report, d, DemoValues::ForDivision(report, i)), workbook);
+        files.vehicles += int(DivisionVehicles(i).size());
         ++files.workbooks;
         if (d.zipped) {
             // The archive holds the workbook under the archive's own name

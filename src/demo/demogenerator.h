@@ -22,6 +22,8 @@ struct DemoFiles {
     QString consolidationTemplate;
     QString intakeFolder;
     QString expected;
+    QString userTables;    // the user table's definition for table-create
+    int vehicles = 0;      // rows the divisions' workbooks list in it
     int workbooks = 0;     // division workbooks written, zipped ones included
     int archives = 0;      // of which sent as .zip
 };

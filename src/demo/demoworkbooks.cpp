@@ -1,5 +1,7 @@
 #include "demo/demoworkbooks.h"
 
+#include "demo/demousertable.h"
+
 #include <algorithm>
 
 namespace nolt::demo {
@@ -169,6 +171,9 @@ FodsDocument ConsolidationTemplate(const DemoReport& report)
                    Purpose::Consolidation);
         writeLines(out, report, i, Purpose::Consolidation, nullptr, false);
     }
+    // The user table's rows are listed under this frame.
+    const DemoVehicleTable vehicles = DemoVehicleTable::Standard(report);
+    vehicles.WriteFrame(document.sheet(vehicles.sheet), true);
     return document;
 }
 
@@ -181,6 +186,12 @@ FodsDocument DivisionWorkbook(const DemoReport& report, const DemoDivision& divi
                    Purpose::Division);
         writeLines(out, report, i, Purpose::Division, &values, division.reordered);
     }
+    const DemoVehicleTable vehicles = DemoVehicleTable::Standard(report);
+    FodsSheet& listSheet = document.sheet(vehicles.sheet);
+    vehicles.WriteFrame(listSheet, false);
+    for (int i = 0; i < report.divisions.size(); ++i)
+        if (report.divisions[i].code == division.code)
+            vehicles.WriteRows(listSheet, DivisionVehicles(i));
     return document;
 }
 

@@ -22,6 +22,8 @@ QString styleName(CellStyle style)
         return QStringLiteral("ceMoney");
     case CellStyle::BoldMoney:
         return QStringLiteral("ceBoldMoney");
+    case CellStyle::Date:
+        return QStringLiteral("ceDate");
     }
     return {};
 }
@@ -42,6 +44,9 @@ QString cellXml(const FodsCell& cell)
     case FodsCell::Kind::Formula:
         return QStringLiteral("<table:table-cell%1 table:formula=\"of:%2\" office:value-type=\"float\" office:value=\"%3\"><text:p>%3</text:p></table:table-cell>")
             .arg(attributes, escaped(cell.text), cell.cached);
+    case FodsCell::Kind::Date:
+        return QStringLiteral("<table:table-cell%1 office:value-type=\"date\" office:date-value=\"%2\"><text:p>%2</text:p></table:table-cell>")
+            .arg(attributes, cell.text);
     }
     return {};
 }
@@ -67,6 +72,11 @@ void FodsSheet::setText(int row, int column, const QString& text, CellStyle styl
 void FodsSheet::setNumber(int row, int column, const QString& value, CellStyle style)
 {
     m_rows[row][column] = FodsCell{FodsCell::Kind::Number, value, {}, style};
+}
+
+void FodsSheet::setDate(int row, int column, const QDate& date)
+{
+    m_rows[row][column] = FodsCell{FodsCell::Kind::Date, date.toString(QStringLiteral("yyyy-MM-dd")), {}, CellStyle::Date};
 }
 
 void FodsSheet::setFormula(int row, int column, const QString& formula, const QString& cached, CellStyle style)
@@ -112,6 +122,14 @@ QByteArray FodsSheet::toXml() const
     return out.toUtf8();
 }
 
+FodsSheet& FodsDocument::sheet(const QString& name)
+{
+    for (FodsSheet& s : m_sheets)
+        if (s.name() == name)
+            return s;
+    return addSheet(name);
+}
+
 FodsSheet& FodsDocument::addSheet(const QString& name)
 {
     m_sheets.append(FodsSheet(name));
@@ -133,6 +151,10 @@ QByteArray FodsDocument::toXml() const
         "<office:automatic-styles>\n"
         "<number:number-style style:name=\"N2\"><number:number number:decimal-places=\"2\""
         " number:min-integer-digits=\"1\" number:grouping=\"true\"/></number:number-style>\n"
+        "<number:date-style style:name=\"D1\"><number:day number:style=\"long\"/><number:text>.</number:text>"
+        "<number:month number:style=\"long\"/><number:text>.</number:text><number:year number:style=\"long\"/>"
+        "</number:date-style>\n"
+        "<style:style style:name=\"ceDate\" style:family=\"table-cell\" style:data-style-name=\"D1\"/>\n"
         "<style:style style:name=\"ceBold\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\"/></style:style>\n"
         "<style:style style:name=\"ceMoney\" style:family=\"table-cell\" style:data-style-name=\"N2\"/>\n"
         "<style:style style:name=\"ceBoldMoney\" style:family=\"table-cell\" style:data-style-name=\"N2\">"

@@ -5,18 +5,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
 
 namespace nolt::demo {
 
-enum class CellStyle { Plain, Bold, Money, BoldMoney };
+enum class CellStyle { Plain, Bold, Money, BoldMoney, Date };
 
 struct FodsCell {
-    enum class Kind { Text, Number, Formula };
+    enum class Kind { Text, Number, Formula, Date };
     Kind kind = Kind::Text;
-    QString text;      // the text, the number as decimal text, or the formula
+    QString text;      // the text, the number as decimal text, the formula, or the date as yyyy-MM-dd
     QString cached;    // a formula's value as decimal text
     CellStyle style = CellStyle::Plain;
 };
@@ -33,6 +34,8 @@ public:
     // formula in OpenFormula syntax without the "of:" prefix ("=SUM([.C6:.C7])").
     void setFormula(int row, int column, const QString& formula, const QString& cached,
                     CellStyle style = CellStyle::Plain);
+    // A date cell shown as dd.MM.yyyy.
+    void setDate(int row, int column, const QDate& date);
     // Column width in centimetres.
     void setColumnWidth(int column, double cm) { m_widths[column] = cm; }
     const QMap<int, double>& columnWidths() const { return m_widths; }
@@ -49,6 +52,8 @@ private:
 class FodsDocument {
 public:
     FodsSheet& addSheet(const QString& name);
+    // The sheet of that name (added when missing).
+    FodsSheet& sheet(const QString& name);
     const QList<FodsSheet>& sheets() const { return m_sheets; }
     // The whole document as UTF-8 .fods text.
     QByteArray toXml() const;

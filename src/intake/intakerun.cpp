@@ -111,7 +111,7 @@ void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QStr
     const TArchiveExtractor defaultExtractor;
     const TArchiveExtractor& extractor = m_extractor ? *m_extractor : defaultExtractor;
     TFileProcessor processor(m_transaction, m_reader, m_feedback, m_settings, m_lists, reportId, periodId);
-    processor.SetTableRowsLoader(m_tableRows);
+    processor.SetTableRowsLoader(m_tableRows ? m_tableRows : &m_defaultTableRows);
     const QDir dir(folder);
 
     for (int i = 0; i < m_lists.files.size(); ++i) {
@@ -193,7 +193,7 @@ bool TIntakeRun::ProcessSingleFile(qint64 reportId, qint64 periodId, const QStri
         m_reader.StartReader();
         m_feedback.Caption(IntakeMessages::CaptionProcessing());
         TFileProcessor processor(m_transaction, m_reader, m_feedback, m_settings, m_lists, reportId, periodId);
-        processor.SetTableRowsLoader(m_tableRows);
+        processor.SetTableRowsLoader(m_tableRows ? m_tableRows : &m_defaultTableRows);
         if (processor.ProcessFile(path, divId, row) == TFileProcessor::Result::Read)
             ++m_filesRead;
         m_feedback.ProgressPosition(TProgressBar::Files, 1);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "intake/intakelists.h"
+#include "intake/tablerowsintake.h"
 #include "intake/validateselections.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     TIntakeRun(db::Transaction& transaction, TSpreadsheet& reader, TIntakeFeedback& feedback,
                const TIntakeSettings& settings, TIntakeLists& lists);
 
+    // The user tables' rows are read by TTableRowsIntake unless another
+    // loader is set.
     void SetTableRowsLoader(TTableRowsLoader* loader) { m_tableRows = loader; }
     // The extractor for archives (a default one when none is given).
     void SetArchiveExtractor(const TArchiveExtractor* extractor) { m_extractor = extractor; }
@@ -64,6 +67,7 @@ private:
     const TIntakeSettings& m_settings;
     TIntakeLists& m_lists;
     TTableRowsLoader* m_tableRows = nullptr;
+    TTableRowsIntake m_defaultTableRows;
     const TArchiveExtractor* m_extractor = nullptr;
     bool m_running = false;
     bool m_cancelled = false;

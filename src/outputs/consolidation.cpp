@@ -39,13 +39,14 @@ const QString kFindSheetSql = QStringLiteral(
     "select sheet_id from sheets where sheet_xls_name=:sheet_name and report_id=:report_id");
 const QString kReadSheetSql = QStringLiteral("select * from sheets where sheet_id=:sheet_id");
 
-// Ids are the only values pasted into statements, as decimal text.
+// Ids are the only values pasted into statements, as decimal text. A
+// division's rows keep the order in which its workbook listed them.
 QString tableRowsSql(qint64 tblId)
 {
     return QStringLiteral("select t.* , f.div_shif,f.div_long_name from TBL_") + QString::number(tblId)
         + QStringLiteral(" t join (select ff.file_id,ff.report_id,ff.period_id,d.div_shif,d.div_long_name "
                          "from files ff join divisions d on ff.div_id=d.div_id) f on t.file_id=f.file_id "
-                         "and f.report_id=:report_id and f.period_id=:period_id order by f.div_shif");
+                         "and f.report_id=:report_id and f.period_id=:period_id order by f.div_shif, t.tbl_id");
 }
 
 QString tableColumnsSql(qint64 tblId)

@@ -482,7 +482,9 @@ bool TReportSettings::DeleteReport()
         return false;
     const qint64 reportId = keyOf(ibdsReport->Value(QStringLiteral("REPORT_ID")));
     // Dropping the user tables and deleting the report stand or fall
-    // together: a failure leaves the window's transaction as it was.
+    // together: a failure leaves the window's transaction as it was. (A
+    // dropped user table is committed at once, as the database applies
+    // metadata changes only at commit; its drop undoes itself when refused.)
     db::Query statement(m_transaction);
     statement.execute(QStringLiteral("SAVEPOINT DELETE_REPORT"));
     try {
@@ -492,7 +494,11 @@ bool TReportSettings::DeleteReport()
                           {{QStringLiteral("REPORT_ID"), reportId}});
         statement.close();
     } catch (...) {
-        statement.execute(QStringLiteral("ROLLBACK TO SAVEPOINT DELETE_REPORT"));
+        try {
+            statement.execute(QStringLiteral("ROLLBACK TO SAVEPOINT DELETE_REPORT"));
+        } catch (const std::exception&) {
+            // A commit of the drops released the savepoint; the first error says why.
+        }
         throw;
     }
     m_feedback.Information(QStringLiteral("Отчетът е изтрит."));

@@ -9,6 +9,7 @@
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
 #include "ui/recordtoolbar.h"
+#include "usertables/usertables.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,8 @@ TuForm_Rep_sheet_vid_col_data::TuForm_Rep_sheet_vid_col_data(db::Connection& con
                                                       db::DefaultAction::Commit);
     m_feedback = std::make_unique<DialogFeedback>(this);
     m_settings = std::make_unique<TReportSettings>(*m_transaction, *m_feedback);
+    // A deleted report leaves no generated TBL_<n> table behind.
+    m_settings->DropUserTables = &DropReportUserTables;
     buildControls();
     resize(1100, 700);
     TFormStorage::Attach(this, storage, kStoragePath);

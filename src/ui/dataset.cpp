@@ -630,6 +630,8 @@ void TDataSet::Delete()
         return;
     if (!CanDelete())
         throw DataSetError(QStringLiteral("Наборът от данни е само за четене."));
+    if (BeforeDelete)
+        BeforeDelete(*this);
     runStatement(m_deleteSQL, m_rows[m_current]);
     const int row = m_current;
     emit rowAboutToBeRemoved(row);

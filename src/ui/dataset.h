@@ -102,6 +102,9 @@ public:
     Event OnNewRecord;
     // Runs before a row is written; throw to refuse the post.
     Event BeforePost;
+    // Runs before the current row is deleted in the database; throw to
+    // refuse (the row stays).
+    Event BeforeDelete;
 
     // ---- Opening and fetching -------------------------------------------------
     void Open();

@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "demo/demodatabase.h"
 #include "demo/demoreport.h"
+#include "demo/demousertable.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QDir>
@@ -191,6 +192,8 @@ TEST_F(MainJob, ConsolidatedWorkbookShowsTheDivisionsSums)
 
     CliRun run = runCli({"import", "--db", db, "--xml", demoFile("report.xml")});
     ASSERT_EQ(run.exitCode, 0) << run.text();
+    run = runCli({"table-create", "--db", db, "--report", report.name, "--definition", demoFile("usertables.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.text();
     run = runCli({"intake", "--db", db, "--report", report.name, "--period", report.periodName, "--dir",
                   demoFile("intake")});
     ASSERT_EQ(run.exitCode, 0) << run.text();
@@ -246,6 +249,25 @@ TEST_F(MainJob, ConsolidatedWorkbookShowsTheDivisionsSums)
         EXPECT_NEAR(value, e.value, 0.005) << e.sheet.toStdString() << "!" << e.address.toStdString() << " "
                                            << e.kind.toStdString() << " " << e.code.toStdString();
     }
+    // The user table's rows: every submitting branch's cars, listed under
+    // the frame in branch-code order with the branch's label.
+    const demo::DemoVehicleTable vehicles = demo::DemoVehicleTable::Standard(report);
+    int cars = 0;
+    for (int i = 0; i < report.divisions.size(); ++i)
+        if (report.divisions[i].submits)
+            cars += int(demo::DivisionVehicles(i).size());
+    reader->SelectSheet(vehicles.sheet);
+    const QList<demo::DemoVehicle> first = demo::DivisionVehicles(0);
+    EXPECT_EQ(reader->CellValue(vehicles.firstRow, 2).toText(), first[0].model);
+    EXPECT_EQ(reader->CellValue(vehicles.firstRow, vehicles.divisionColumn).toText(),
+              report.divisions[0].code + " " + report.divisions[0].longName);
+    EXPECT_FALSE(reader->CellValue(vehicles.firstRow + cars - 1, vehicles.divisionColumn).isEmpty());
+    EXPECT_TRUE(reader->CellValue(vehicles.firstRow + cars, vehicles.divisionColumn).isEmpty());
+    run = runCli({"table-rows", "--db", db, "--report", report.name, "--period", report.periodName, "--table",
+                  vehicles.name});
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1 + cars) << run.text();
+
     // The dynamic area's key cells carry the row kinds' codes again.
     reader->SelectSheet(QStringLiteral("Продажби"));
     EXPECT_EQ(reader->RangeValue(QStringLiteral("A5")).toText(), QStringLiteral("P01"));
