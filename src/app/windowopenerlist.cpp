@@ -16,6 +16,7 @@
 #include "reportdef/fcreatereport.h"
 #include "reportdef/uformrepsheetvidcoldata.h"
 #include "ui/appcontext.h"
+#include "usertables/ui/tfutable.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     openers.Register(QStringLiteral("acObedinenie"), [](TAppContext& c) { TuFormObedinenie window(c); window.exec(); });
     openers.Register(QStringLiteral("acOLAPDAta"), [](TAppContext& c) { TFormDataCube window(c); window.exec(); });
     openers.Register(QStringLiteral("acOLAPTables"), [](TAppContext& c) { TFormCube window(c); window.exec(); });
+    openers.Register(QStringLiteral("acTable"), [](TAppContext& c) { TFuTable window(c); window.exec(); });
 }
 
 } // namespace nolt
