@@ -213,3 +213,49 @@ TEST(UserTablesWindow, DefineCreateAndBrowseRows)
     EXPECT_EQ(scalar(f.database.connection(), "select count(*) from TBL_" + QString::number(tblId)), 5);
     EXPECT_EQ(scalar(f.database.connection(), "select count(*) from TBL_STRUCT"), 2);
 }
+
+TEST(UserTablesWindow, ColumnsAndTablesOfACreatedTableChangeTheDatabase)
+{
+    Fixture f;
+    RecordingWindow w(f.database.connection(), nullptr);
+    w.show();
+    QApplication::processEvents();
+    TUserTablesEditor& e = w.Editor();
+    TDataSet* tables = e.Tables();
+    tables->Append();
+    tables->SetValue("SHEET_NAME", "Персонал");
+    tables->Post();
+    const QString name = "TBL_" + tables->Value("TBL_ID").toString();
+    w.btnCreate->click();
+    ASSERT_TRUE(w.errors.isEmpty()) << w.errors.join('\n').toStdString();
+    auto fields = [&] {
+        return scalar(f.database.connection(),
+                      "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '" + name + "'");
+    };
+    EXPECT_EQ(fields(), 2);   // TBL_ID and FILE_ID
+
+    // A new column row of a created table is a new database column at once;
+    // deleting the row drops it.
+    TDataSet* columns = e.Columns();
+    columns->Append();
+    EXPECT_FALSE(columns->FieldReadOnly(columns->FieldIndex("TS_CELL")));
+    columns->SetValue("TS_CELL", 7);
+    columns->SetValue("TS_TYPE", "INTEGER");
+    columns->Post();
+    EXPECT_TRUE(columns->FieldReadOnly(columns->FieldIndex("TS_CELL")));
+    w.Editor().Save();   // the DDL becomes visible to other connections when committed
+    w.Editor().Open();
+    EXPECT_EQ(fields(), 3);
+    columns->Delete();
+    w.Editor().Save();
+    w.Editor().Open();
+    EXPECT_EQ(fields(), 2);
+
+    // Deleting the table's row drops the table with its objects.
+    tables->Delete();
+    EXPECT_TRUE(w.errors.isEmpty()) << w.errors.join('\n').toStdString();
+    w.Editor().Save();
+    EXPECT_EQ(scalar(f.database.connection(), "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '" + name + "'"),
+              0);
+    EXPECT_EQ(scalar(f.database.connection(), "select count(*) from TABLES"), 0);
+}
