@@ -11,6 +11,7 @@
 #include "reportdef/reportsettings.h"
 #include "support/testdatabase.h"
 #include "ui/dataset.h"
+#include "usertables/usertables.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,44 @@ TEST_F(ReportSettings, DeleteReportAsksCommitsAndReopens)
     EXPECT_EQ(countOf(database.connection(), "select count(*) from DATA_CELLS"), 1);
     EXPECT_EQ(countOf(database.connection(), "select count(*) from CELL_DATA"), 1);
     EXPECT_EQ(countOf(database.connection(), "select count(*) from REPORT where REPORT_DESC = 'описание'"), 1);
+}
+
+TEST_F(ReportSettings, DeletedReportTakesItsGeneratedUserTablesAlong)
+{
+    // The window's snapshot starts after the table exists.
+    settings.Discard();
+    qint64 tblId = 0;
+    {
+        db::Transaction tr(database.connection());
+        TUserTables tables(tr);
+        TTableDefinition table = TTableDefinition::New(1);
+        table.name = "Коли";
+        table.sheetName = "Лист1";
+        table.critExp = CriterionAllRows();
+        tables.SaveTable(table);
+        TTableColumn column;
+        column.tblId = table.tblId;
+        column.cell = 2;
+        column.type = "VARCHAR";
+        column.size = 20;
+        column.name = "Марка";
+        tables.SaveColumn(table, column);
+        tables.Create(table.tblId);
+        tr.commit();
+        tblId = table.tblId;
+    }
+    settings.Open();
+    settings.DropUserTables = &DropReportUserTables;
+    ASSERT_TRUE(settings.LocateReport(1));
+    EXPECT_TRUE(settings.DeleteReport());
+    settings.Discard();
+    const QString name = "TBL_" + QString::number(tblId);
+    db::Transaction tr(database.connection(), db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
+    EXPECT_EQ(db::Scalar::integer(tr, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :n", {{"n", name}}), 0);
+    EXPECT_EQ(db::Scalar::integer(tr, "select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = :n",
+                                  {{"n", "GEN_" + name + "_ID"}}), 0);
+    EXPECT_EQ(db::Scalar::integer(tr, "select count(*) from TABLES"), 0);
+    EXPECT_EQ(db::Scalar::integer(tr, "select count(*) from REPORT"), 1);
 }
 
 TEST_F(ReportSettings, FailedReportDeletionLeavesTheTransactionAsItWas)
