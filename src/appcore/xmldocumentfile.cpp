@@ -65,8 +65,14 @@ QString Escape(const char* raw, bool attribute)
     text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    if (attribute)
+    // A reader turns a carriage return into a line feed, and line breaks and
+    // tabs in attributes into blanks; as references they read back as written.
+    text.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    if (attribute) {
         text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        text.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+        text.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    }
     return text;
 }
 

@@ -39,6 +39,8 @@ TEST(SettingsStorage, RoundTripThroughTheFile)
         storage.WriteInteger(QStringLiteral("uFormAutoTrans\\PanelTopMain.Height"), 120);
         storage.WriteString(QStringLiteral("uFormPredali\\cbReport"), QString());
         storage.WriteString(QStringLiteral("odd name\\1st"), QStringLiteral("x"));
+        // Found by fuzzing: a carriage return came back as a line feed.
+        storage.WriteString(QStringLiteral("FormMemo\\Text"), QStringLiteral("line 1\r\nline 2\rend"));
         storage.Save();
     }
     const QString text = QString::fromUtf8(ReadAll(path));
@@ -58,6 +60,7 @@ TEST(SettingsStorage, RoundTripThroughTheFile)
     EXPECT_EQ(storage.ReadString(QStringLiteral("uFormPredali\\cbReport"), QStringLiteral("d")),
               QString());
     EXPECT_EQ(storage.ReadString(QStringLiteral("odd name\\1st")), QStringLiteral("x"));
+    EXPECT_EQ(storage.ReadString(QStringLiteral("FormMemo\\Text")), QStringLiteral("line 1\r\nline 2\rend"));
     EXPECT_EQ(storage.ReadString(QStringLiteral("Nowhere\\Key"), QStringLiteral("d")),
               QStringLiteral("d"));
 }

@@ -107,7 +107,7 @@ TEST_F(DatabaseListTest, CharactersOutsideWin1251SurviveAsReferences)
 // in a name); it is now written as UTF-8 and reads back the same.
 TEST_F(DatabaseListTest, NamesOutsideWin1251KeepTheSavedFileReadable)
 {
-    const QString path = WriteFile("\xEF\xBB\xBF<databases><!-- \xC3\xBC --><database>"
+    const QString path = WriteFile("\xEF\xBB\xBF<databases><!-- \xC3\xBC --><database note=\"a&#9;b&#10;c&#13;\">"
                                    "<name>Ок</name><bem\xC3\xA4rkung>x</bem\xC3\xA4rkung></database></databases>");
     TDatabaseList list;
     list.LoadList(path);
@@ -118,6 +118,8 @@ TEST_F(DatabaseListTest, NamesOutsideWin1251KeepTheSavedFileReadable)
     EXPECT_EQ(again.Item(0)->Name(), QStringLiteral("Ок"));
     EXPECT_TRUE(again.Item(0)->Element().child("bem\xC3\xA4rkung"));
     EXPECT_TRUE(ReadFile(path).startsWith("\xEF\xBB\xBF"));
+    // Tabs and line breaks in attributes are kept too (a reader makes blanks of them).
+    EXPECT_STREQ(again.Item(0)->Element().attribute("note").value(), "a\tb\nc\r");
 }
 
 // Not well-formed, or nested far deeper than a list (which used to overflow
