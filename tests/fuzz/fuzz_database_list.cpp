@@ -70,7 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QStringList a = View(*list.Item(0)), b = View(*copy);
         a.removeAt(9);
         b.removeAt(9);
-        Check(a == b, QStringLiteral("AssignFrom gives another database"));
+        // Parameters are copied one per name, under a valid element name: a
+        // hand-made list naming one twice, or with a name that is none (bytes
+        // that are not UTF-8), comes across with one value, renamed.
+        QStringList names;
+        for (const QString& line : list.Item(0)->GetParams()) {
+            const QString name = line.section(QLatin1Char('='), 0, 0);
+            const bool odd = names.contains(name) || TXmlDocumentFile::ElementName(name) != name;
+            names << name;
+            if (odd) {
+                a.removeAt(8);
+                b.removeAt(8);
+                break;
+            }
+        }
+        Check(a == b, QStringLiteral("AssignFrom gives another database: [%1] / [%2]")
+                          .arg(a.join(QLatin1Char('|')), b.join(QLatin1Char('|'))));
     }
     Check(folder.Entries() == QStringList{QStringLiteral("nolt2005.xml")}, QStringLiteral("stray files"));
     return 0;
