@@ -29,24 +29,19 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-// Replaces the first occurrence of the folder that stands as whole path
-// segments: "/home/u/nolt" in "/home/u/nolt-templates/a.xlt" is part of
-// another folder's name, and collapsing it there would lose the file.
-QString replaceFirstFolder(const QString& text, const QString& folder, const QString& by)
+// Replaces the folder where the path begins with it as whole path segments:
+// "/home/u/nolt" in "/home/u/nolt-templates/a.xlt" is part of another
+// folder's name, and the folders are absolute, so the same text further on
+// ("/a/b" under the program folder "/a" when the data folder is "/b") is a
+// folder inside the path, not the folder itself; collapsing it there would
+// lose the file.
+QString replaceLeadingFolder(const QString& text, const QString& folder, const QString& by)
 {
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !text.startsWith(folder, Qt::CaseSensitive))
         return text;
-    for (qsizetype at = text.indexOf(folder, 0, Qt::CaseSensitive); at >= 0;
-         at = text.indexOf(folder, at + 1, Qt::CaseSensitive)) {
-        const qsizetype end = at + folder.size();
-        const bool startsSegment = at == 0 || isSeparator(text.at(at - 1)) || isSeparator(folder.front());
-        const bool endsSegment = end == text.size() || isSeparator(text.at(end)) || isSeparator(folder.back());
-        if (startsSegment && endsSegment) {
-            QString out = text;
-            out.replace(at, folder.size(), by);
-            return out;
-        }
-    }
+    const qsizetype end = folder.size();
+    if (end == text.size() || isSeparator(text.at(end)) || isSeparator(folder.back()))
+        return by + text.mid(end);
     return text;
 }
 
@@ -93,8 +88,8 @@ QString ExpandPathMacros(const QString& path, const PathMacroFolders& folders)
 
 QString CollapsePathMacros(const QString& path, const PathMacroFolders& folders)
 {
-    QString out = replaceFirstFolder(path, withoutTrailingSeparator(folders.appFolder), kAppMacro);
-    return replaceFirstFolder(out, withoutTrailingSeparator(folders.dataFolder), kDbMacro);
+    QString out = replaceLeadingFolder(path, withoutTrailingSeparator(folders.appFolder), kAppMacro);
+    return replaceLeadingFolder(out, withoutTrailingSeparator(folders.dataFolder), kDbMacro);
 }
 
 } // namespace nolt

@@ -19,9 +19,9 @@ struct PathMacroFolders {
 // separator (or by nothing when there is no data folder). Case-sensitive.
 QString ExpandPathMacros(const QString& path, const PathMacroFolders& folders);
 
-// Replaces the first occurrence of the program folder by "%app_path%", then
-// the first occurrence of the data folder by "%db_path%". Case-sensitive; a
-// path under neither folder comes back unchanged.
+// Replaces the program folder by "%app_path%" when the path begins with it
+// (as whole segments), else the data folder by "%db_path%" likewise.
+// Case-sensitive; a path under neither folder comes back unchanged.
 QString CollapsePathMacros(const QString& path, const PathMacroFolders& folders);
 
 } // namespace nolt

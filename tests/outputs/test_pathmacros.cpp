@@ -23,6 +23,12 @@ TEST(PathMacros, CollapseAndExpandRoundTrip)
         EXPECT_EQ(CollapsePathMacros(c.path, folders), c.collapsed);
         EXPECT_EQ(ExpandPathMacros(c.collapsed, folders), c.path);
     }
+    // Found by fuzzing: the data folder's text inside a path (here below the
+    // program folder) was collapsed too and came back with a "/" appended.
+    const PathMacroFolders top{"/a", "/b"};
+    for (const QString& path : {QStringLiteral("/a/b"), QStringLiteral("/x/b"), QStringLiteral("/x/b/y.xlt")})
+        EXPECT_EQ(ExpandPathMacros(CollapsePathMacros(path, top), top), path) << path.toStdString();
+    EXPECT_EQ(CollapsePathMacros(QStringLiteral("/a/b"), top), QStringLiteral("%app_path%/b"));
     // Stored on Windows with a backslash after the macro: still the file.
     EXPECT_EQ(ExpandPathMacros("%app_path%\\templates\\a.xlt", folders), "/opt/nolt/templates/a.xlt");
     // Without a data folder the macro expands to nothing.
