@@ -33,19 +33,20 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   echo "== $target for $seconds s"
   rc=0
+  start=$SECONDS
   # shellcheck disable=SC2086
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/" ${NOLT_FUZZ_OPTIONS:-} \
     "$corpus" "$top/tests/fuzz/corpus/$name" >"$log" 2>&1 || rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  elapsed=$((SECONDS - start))  # wall time: a crash ends the run early
   crashes=$(find "$artifacts" -type f | wc -l)
   if [ "$rc" -ne 0 ]; then
     status=1
     grep -m1 -E 'ERROR: |property violated|runtime error' "$log" || tail -5 "$log"
   fi
   line=$(printf '%-24s %12s executions %6s s  corpus %5s  crash files %s' "$target" "${runs:-?}" \
-    "${time:-$seconds}" "$(find "$corpus" -type f | wc -l)" "$crashes")
+    "$elapsed" "$(find "$corpus" -type f | wc -l)" "$crashes")
   echo "$line"
   summary+=("$line")
 done

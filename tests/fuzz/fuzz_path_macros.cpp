@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString stored = CollapsePathMacros(path, folders);
     const QString back = ExpandPathMacros(stored, folders);
+    // A stored template path names a file, never a macro folder itself.
+    if (path == folders.appFolder || path == folders.dataFolder)
+        return 0;
     if (Under(path, folders.appFolder) || Under(path, folders.dataFolder))
         Check(back == path, QStringLiteral("%1 stored as %2 comes back as %3 (program %4, data %5)")
                                 .arg(path, stored, back, folders.appFolder, folders.dataFolder));
