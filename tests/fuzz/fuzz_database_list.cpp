@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         nolt::fuzz::Fail(QStringLiteral("the saved list cannot be read: ") + error.text());
     }
     const QList<QStringList> after = Views(again);
+    for (int i = 0; i < before.size() && i < after.size(); ++i)
+        for (int k = 0; k < before[i].size(); ++k)
+            Check(before[i][k] == after[i][k], QStringLiteral("the saved list reads differently: entry %1 field %2: [%3] / [%4]")
+                                                   .arg(i).arg(k).arg(before[i][k], after[i][k]));
     Check(before == after, QStringLiteral("the saved list reads differently"));
     // (The bytes may change over the first saves: text a hand-made file mixes
     // between elements is gathered in front of them; the values stay.)
