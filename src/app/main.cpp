@@ -10,14 +10,12 @@
 #include "connection/logondialogui.h"
 #include "intake/tfs.h"
 #include "ui/errorbox.h"
+#include "ui/qttranslation.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-#include <QTranslator>
 
 #include <memory>
 
@@ -80,12 +78,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Nolt 2005"));
     QApplication::setOrganizationName(QStringLiteral("Kavrinex"));
     QApplication::setApplicationVersion(ProgramVersion());
-    // The program speaks Bulgarian whatever the desktop's language: Qt's own
-    // texts (standard buttons, file dialogs) from its Bulgarian translation.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    InstallQtTranslation();
     // Lets the desktop match the program's windows to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(NOLT_APP_ID));
     // The engine's lock files go to a folder of this user, before any client call.

@@ -79,6 +79,37 @@ QString placeOf(const QByteArray& utf8, std::ptrdiff_t offset)
     return QStringLiteral("ред %1, колона %2").arg(line).arg(column);
 }
 
+// What went wrong, in the program's words; the parser's own (English)
+// description follows it for whoever must find the fault.
+QString parseFailure(const pugi::xml_parse_result& result)
+{
+    switch (result.status) {
+    case pugi::status_no_document_element:
+        return QStringLiteral("документът няма основен елемент");
+    case pugi::status_unrecognized_tag:
+    case pugi::status_bad_start_element:
+        return QStringLiteral("неправилно начало на елемент");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("неправилен край на елемент");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("краят на елемент не отговаря на началото му");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("неправилен атрибут");
+    case pugi::status_bad_pcdata:
+    case pugi::status_bad_cdata:
+        return QStringLiteral("неправилен текст");
+    case pugi::status_bad_comment:
+        return QStringLiteral("неправилен коментар");
+    case pugi::status_bad_pi:
+    case pugi::status_bad_doctype:
+        return QStringLiteral("неправилна декларация");
+    case pugi::status_out_of_memory:
+        return QStringLiteral("няма достатъчно памет");
+    default:
+        return QStringLiteral("грешка при разчитането");
+    }
+}
+
 } // namespace
 
 TXmlToDBStruct::TXmlToDBStruct() = default;
@@ -99,8 +130,9 @@ void TXmlToDBStruct::LoadXml(const QString& text)
         document->load_buffer(utf8.constData(), static_cast<std::size_t>(utf8.size()), kParseFlags,
                               pugi::encoding_utf8);
     if (!result)
-        throw TReportDefError(QStringLiteral("Невалиден XML документ: %1 (%2)")
-                                  .arg(QString::fromUtf8(result.description()), placeOf(utf8, result.offset)));
+        throw TReportDefError(QStringLiteral("Невалиден XML документ: %1, %2 (%3)")
+                                  .arg(parseFailure(result), placeOf(utf8, result.offset),
+                                       QString::fromUtf8(result.description())));
     DepthWalker walker;
     if (!document->traverse(walker))
         throw TReportDefError(

@@ -167,9 +167,11 @@ TEST(ReportDefParse, MissingRequiredAttributesNameTheElementPath)
 
 TEST(ReportDefParse, MalformedDocumentGivesParserDescriptionAndPlace)
 {
-    const QString error = parseError(QStringLiteral("<reports>\n<report name=\"Отчет \"A\"\"/>\n</reports>"));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Невалиден XML документ: "))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("ред 2"))) << error.toStdString();
+    // Our own words first, the parser's description after them.
+    EXPECT_EQ(parseError(QStringLiteral("<reports>\n<report name=\"Отчет \"A\"\"/>\n</reports>")),
+              QStringLiteral("Невалиден XML документ: неправилен атрибут, ред 2, колона 22 (Error parsing element attribute)"));
+    EXPECT_EQ(parseError(QStringLiteral("")),
+              QStringLiteral("Невалиден XML документ: документът няма основен елемент, ред 1, колона 1 (No document element found)"));
 }
 
 // Nesting far beyond any definition is refused before the tree is read (it
