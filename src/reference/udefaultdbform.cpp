@@ -7,6 +7,7 @@
 #include "ui/recordtoolbar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -64,6 +65,15 @@ void TuDefaultDBForm::showEvent(QShowEvent* event)
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
+}
+
+void TuDefaultDBForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Discard();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TuDefaultDBForm::OpenData()

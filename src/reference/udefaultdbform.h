@@ -1,8 +1,9 @@
 // TuDefaultDBForm: the base window of the one-table editors: a dataset over
 // one table shown in a grid, the record toolbar, and the buttons "Запис"
 // (post, commit, close with OK) and "Отказ" (roll back, close with Cancel),
-// all in the window's own transaction. Closing the window any other way
-// leaves the transaction to its default action when the window is freed.
+// all in the window's own transaction. Esc does what "Отказ" does. Closing
+// the window any other way leaves the transaction to its default action
+// when the window is freed.
 #pragma once
 
 #include "db/transaction.h"
@@ -44,6 +45,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc (left over by the grid's editor) rolls back like "Отказ" instead of
+    // the dialog's plain reject, which would leave the typed rows to commit.
+    void keyPressEvent(QKeyEvent* event) override;
     // Opens the dataset (and whatever the window reads with it).
     virtual void OpenData();
 

@@ -1,4 +1,4 @@
-// The reference data windows against a fresh database: "Отказ" undoes posted
+// The reference data windows against a fresh database: "Отказ" and Esc undo posted
 // rows, picking a town through the towns window, intake-created divisions
 // staying hidden, the divisions footer over filtered rows, a new period's
 // key before it is posted.
@@ -15,7 +15,12 @@
 #include "ui/datasetmodel.h"
 #include "widgettest.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,21 +90,32 @@ TEST_F(ReferenceWindows, DivisionsHideIntakeRowsAndFooterCountsFilteredRows)
     EXPECT_TRUE(test::MessageBoxTexts().isEmpty());
 }
 
-TEST_F(ReferenceWindows, CancelUndoesEvenPostedRows)
+TEST_F(ReferenceWindows, CancelAndEscUndoEvenPostedRows)
 {
-    {
-        TuFormDivisions w(context);
-        w.show();
-        w.DataSet()->SetValue("DIV_LONG_NAME", "Променено");
-        w.DataSet()->Post();
-        w.DataSet()->Insert();
-        w.DataSet()->SetValue("DIV_SHIF", "NEW");
-        w.DataSet()->Post();
-        w.CancelButton()->click();
-        EXPECT_EQ(w.result(), QDialog::Rejected);
+    // "Отказ" clicked, and Esc pressed in the grid (it reaches the window).
+    const std::vector<std::function<void(TuDefaultDBForm&)>> cancels{
+        [](TuDefaultDBForm& w) { w.CancelButton()->click(); },
+        [](TuDefaultDBForm& w) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w.Grid(), &esc);
+        },
+    };
+    for (const auto& cancel : cancels) {
+        {
+            TuFormDivisions w(context);
+            w.show();
+            w.DataSet()->SetValue("DIV_LONG_NAME", "Променено");
+            w.DataSet()->Post();
+            w.DataSet()->Insert();
+            w.DataSet()->SetValue("DIV_SHIF", "NEW");
+            w.DataSet()->Post();
+            cancel(w);
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+            EXPECT_FALSE(w.isVisible());
+        }
+        EXPECT_EQ(committed("select div_long_name from divisions where div_id = 101").toString(), "Първо");
+        EXPECT_EQ(committed("select count(*) from divisions").toInt(), 4);
     }
-    EXPECT_EQ(committed("select div_long_name from divisions where div_id = 101").toString(), "Първо");
-    EXPECT_EQ(committed("select count(*) from divisions").toInt(), 4);
 
     {
         TuFormDivisions w(context);
