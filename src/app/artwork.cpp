@@ -68,6 +68,48 @@ QPixmap LogoPixmap(int size)
     return pixmap;
 }
 
+QIcon NewReportIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal pen = qMax(1.0, size / 16.0);
+        // The sheet with its folded corner, rows of cells drawn in blue.
+        const qreal left = size * 0.12, top = size * 0.06, right = size * 0.78, bottom = size * 0.94;
+        const qreal fold = size * 0.22;
+        QPainterPath sheet;
+        sheet.moveTo(left, top);
+        sheet.lineTo(right - fold, top);
+        sheet.lineTo(right, top + fold);
+        sheet.lineTo(right, bottom);
+        sheet.lineTo(left, bottom);
+        sheet.closeSubpath();
+        p.setPen(QPen(kDeep, pen));
+        p.setBrush(Qt::white);
+        p.drawPath(sheet);
+        p.setPen(QPen(kMid, pen));
+        for (int i = 1; i <= 3; ++i) {
+            const qreal y = top + fold + (bottom - top - fold) * i / 4.5;
+            p.drawLine(QPointF(left + size * 0.12, y), QPointF(right - size * 0.12, y));
+        }
+        // The plus on a green disc at the lower right.
+        const qreal r = size * 0.24;
+        const QPointF centre(size - r - pen / 2, size - r - pen / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawEllipse(centre, r, r);
+        p.setPen(QPen(Qt::white, qMax(1.5, size / 10.0), Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(centre.x() - r * 0.55, centre.y()), QPointF(centre.x() + r * 0.55, centre.y()));
+        p.drawLine(QPointF(centre.x(), centre.y() - r * 0.55), QPointF(centre.x(), centre.y() + r * 0.55));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 void PaintWallpaper(QPainter& painter, const QRect& area)
 {
     painter.save();

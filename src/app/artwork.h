@@ -3,6 +3,7 @@
 // background.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 class QPainter;
@@ -11,6 +12,8 @@ class QRect;
 namespace nolt {
 
 QPixmap LogoPixmap(int size);
+// "Нов отчет": a white sheet with a green plus, in full colour at every size.
+QIcon NewReportIcon();
 void PaintWallpaper(QPainter& painter, const QRect& area);
 void PaintSplashBackground(QPainter& painter, const QRect& area);
 

@@ -101,6 +101,18 @@ QString NotAvailableHint()
     return QStringLiteral("Не е налично в тази версия.");
 }
 
+namespace {
+
+// Toolbar items show icons only: the tip names the item, and an item not
+// available yet says so under its name.
+QString ActionTip(const QAction* action, bool available)
+{
+    const QString caption = action->text().trimmed();
+    return available ? caption : caption + QLatin1Char('\n') + NotAvailableHint();
+}
+
+} // namespace
+
 TFormMain::TFormMain(TAppContext& context, const TWindowOpeners& openers, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
@@ -134,8 +146,11 @@ void TFormMain::CreateActions()
     for (const ActionRow& row : kActionTable) {
         const QString name = QString::fromUtf8(row.name);
         auto* action = new QAction(QString::fromUtf8(row.caption), this);
-        if (row.icon != QStyle::SP_CustomBase)
+        if (name == QLatin1String("acCreateReport"))
+            action->setIcon(NewReportIcon()); // the style's blank page reads as disabled
+        else if (row.icon != QStyle::SP_CustomBase)
             action->setIcon(style()->standardIcon(row.icon));
+        action->setToolTip(ActionTip(action, true));
         action->setObjectName(name);
         action->setProperty("category", QString::fromUtf8(row.category));
         if (*row.shortcut)
@@ -170,7 +185,7 @@ void TFormMain::CreateActions()
             connect(action, &QAction::triggered, this, [this, name] { Open(name); });
         } else {
             action->setEnabled(false);
-            action->setToolTip(NotAvailableHint());
+            action->setToolTip(ActionTip(action, false));
             action->setStatusTip(NotAvailableHint());
         }
     }
@@ -203,7 +218,7 @@ void TFormMain::SetDeleteAllData(std::function<void()> handler)
     m_deleteAllData = std::move(handler);
     QAction* action = Action(QStringLiteral("acDeleteAllData"));
     action->setEnabled(bool(m_deleteAllData));
-    action->setToolTip(m_deleteAllData ? action->text() : NotAvailableHint());
+    action->setToolTip(ActionTip(action, bool(m_deleteAllData)));
 }
 
 void TFormMain::SetSettingsWindow(QDialog* window)
@@ -211,7 +226,7 @@ void TFormMain::SetSettingsWindow(QDialog* window)
     m_context.settingsWindow = window;
     QAction* action = Action(QStringLiteral("acSettings"));
     action->setEnabled(window != nullptr);
-    action->setToolTip(window ? action->text() : NotAvailableHint());
+    action->setToolTip(ActionTip(action, window != nullptr));
 }
 
 void TFormMain::CreateMenus()

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 using namespace nolt;
@@ -97,7 +98,8 @@ TEST(MainWindow, ActionsWithoutAWindowAreDisabledUntilRegistered)
     for (const char* name : {"acDivisions", "acInputValues", "acOLAPDAta", "acAdminDBProperties",
                              "acDeleteAllData", "acSettings"}) {
         EXPECT_FALSE(window.Action(name)->isEnabled()) << name;
-        EXPECT_EQ(window.Action(name)->toolTip(), QStringLiteral("Не е налично в тази версия."));
+        EXPECT_EQ(window.Action(name)->toolTip(),
+                  window.Action(name)->text().trimmed() + QStringLiteral("\nНе е налично в тази версия."));
     }
     EXPECT_TRUE(window.Action("acPeriod")->isEnabled());
     window.Action("acPeriod")->trigger();
@@ -107,6 +109,18 @@ TEST(MainWindow, ActionsWithoutAWindowAreDisabledUntilRegistered)
 
     window.SetDeleteAllData([] {});
     EXPECT_TRUE(window.Action("acDeleteAllData")->isEnabled());
+    EXPECT_EQ(window.Action("acDeleteAllData")->toolTip(), "Изтриване на всички данни");
+
+    // Every toolbar item is named in its tip (the toolbars show icons only).
+    int buttons = 0;
+    for (const QToolButton* button : window.findChildren<QToolButton*>()) {
+        if (QAction* action = button->defaultAction()) {
+            ++buttons;
+            EXPECT_TRUE(button->toolTip().startsWith(action->text().trimmed()))
+                << action->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(buttons, 10);
 }
 
 TEST(MainWindow, ChosenThemeIsStoredAndRestored)
