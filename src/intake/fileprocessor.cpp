@@ -69,7 +69,7 @@ TFileProcessor::Result TFileProcessor::ProcessFile(const QString& path, qint64 d
         if (query.next())
             earlierFileId = query.value(0).toLongLong();
     }
-    if (earlierFileId != 0 && !m_feedback.Confirm(IntakeMessages::UpdateQuestion()))
+    if (earlierFileId != 0 && !m_feedback.Confirm(IntakeMessages::UpdateQuestion(name, row.divName)))
         return Result::Kept;
 
     // Everything below belongs to this file alone: a failure rolls back to

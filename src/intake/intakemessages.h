@@ -22,9 +22,15 @@ inline QString MissingDivisions() { return QStringLiteral("ВНИМАНИЕ, и�
 inline QString ValueAfterProcessing() { return QStringLiteral("<Стойност след обработка>"); }
 
 // Questions and dialogs of a run.
-inline QString UpdateQuestion()
+// The second line names the file and division asked about (the division is
+// left out while the file list does not know it).
+inline QString UpdateQuestion(const QString& fileName, const QString& division)
 {
-    return QStringLiteral("Вече има информация за избраното от вас поделение !\n\rДа се актуализират ли данните ?");
+    QString about = QStringLiteral("Файл: ") + fileName;
+    if (!division.isEmpty())
+        about += QStringLiteral(", поделение: ") + division;
+    return QStringLiteral("Вече има информация за избраното от вас поделение !\n") + about
+           + QStringLiteral("\n\rДа се актуализират ли данните ?");
 }
 inline QString Finished() { return QStringLiteral("Обработката приключи !"); }
 inline QString ArchiveFailed() { return QStringLiteral("Възникна грешка при стартиране на програмата !"); }
@@ -67,6 +73,7 @@ inline QString NoDivision() { return QStringLiteral("- Не е избрано п
 inline QString NoFiles() { return QStringLiteral("- Липсват файлове с данни !"); }
 
 // Results of the checks ("Проверка").
+inline QString NoChecks() { return QStringLiteral("Отчетът няма зададени проверки."); }
 inline QString ChecksTitle() { return QStringLiteral("ОТКРИТИ ГРЕШКИ"); }
 inline QString ChecksFileHeader(const QString& division, const QString& fileName)
 {

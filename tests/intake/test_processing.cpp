@@ -130,8 +130,11 @@ TEST_F(ProcessingTest, ReadingAFileAgainAsksAndOkReplacesUnderTheSameFile)
     // The same name comes again (OK): same FILE_ID, new values.
     Workbook(QStringLiteral("101.xls")).setNumber(QStringLiteral("Данни"), QStringLiteral("B3"), 2);
     ASSERT_TRUE(RunFolder());
-    EXPECT_EQ(feedback.questions, QStringList{QStringLiteral(
-                                      "Вече има информация за избраното от вас поделение !\n\rДа се актуализират ли данните ?")});
+    // The second line names the file and its division.
+    EXPECT_EQ(feedback.questions,
+              QStringList{QStringLiteral("Вече има информация за избраното от вас поделение !\n"
+                                         "Файл: 101.xls, поделение: поделение 101.xls\n\r"
+                                         "Да се актуализират ли данните ?")});
     EXPECT_EQ(FileId(QStringLiteral("101.xls")), first);
     EXPECT_EQ(StoredValues(*tr, first), (Values{{"$B$3", 2}}));
 

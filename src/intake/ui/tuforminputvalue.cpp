@@ -472,6 +472,8 @@ void TuFormInputValue::RunChecks()
                     memo.AddLine(line.trimmed().toHtmlEscaped().prepend(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
             }
             memo.exec();
+        } else {
+            QMessageBox::information(this, windowTitle(), IntakeMessages::NoChecks());
         }
     } catch (const std::exception& e) {
         gridFiles->setUpdatesEnabled(true);
