@@ -71,6 +71,20 @@ Firebird::IAttachment *Connection::attachment() const
     return m_attachment;
 }
 
+namespace {
+
+// The embedded engine locks a database file for its process: another
+// process's engine (the program and the command-line tool at once, or two
+// copies of the program) gets an I/O error of the "lock" operation.
+bool isHeldByAnotherEngine(const DbError &error)
+{
+    return error.code() == DbError::FileInUse
+           && (error.text().contains(QLatin1String("\"lock\" operation"))
+               || error.text().contains(QLatin1String("already opened")));
+}
+
+} // namespace
+
 void Connection::open(const ConnectionParams &params)
 {
     attach(params, false);
@@ -112,7 +126,16 @@ void Connection::attach(const ConnectionParams &params, bool createFile)
     } catch (const FbException &e) {
         if (dpb)
             dpb->dispose();
-        fb::raise(e);
+        try {
+            fb::raise(e);
+        } catch (const DbError &error) {
+            if (!isRemoteConnectionString(params.database) && isHeldByAnotherEngine(error))
+                throw DbError(QStringLiteral("Базата данни е отворена от друга програма: %1\n"
+                                             "Затворете другата програма или работете през сървър на Firebird.\n\n%2")
+                                  .arg(QDir::toNativeSeparators(params.database), error.text()),
+                              error.code());
+            throw;
+        }
     }
     m_params = params;
 }

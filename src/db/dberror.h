@@ -17,6 +17,7 @@ public:
     static constexpr long ForeignKey = 335544466;     // violation of a foreign key
     static constexpr long ObjectInUse = 335544453;    // object in use / unsuccessful metadata update
     static constexpr long FileInUse = 335544344;      // I/O error, e.g. the file is held by another process
+    static constexpr long LockConflict = 335544345;   // lock conflict on a no-wait transaction
 
     // code == 0: an error detected by the layer itself (bad parameter name,
     // text that Windows-1251 cannot hold, ...), not reported by the database.

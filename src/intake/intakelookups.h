@@ -18,7 +18,10 @@ namespace db { class Transaction; }
 QVector<TPickItem> LoadDivisionPicker(db::Transaction& transaction);
 
 // A typed period: PROC_ADD_PERIOD with the text trimmed of blanks; the
-// period's key (an existing period of that name, or a new one).
+// period's key (an existing period of that name, or a new one). It lives in
+// the caller's transaction; when another user's transaction holds a new
+// period of that name uncommitted, the call waits (up to two minutes) for
+// it and returns that period, so concurrent runs share one row.
 qint64 AddTypedPeriod(db::Transaction& transaction, const QString& typedText);
 
 // The single-file page's search: the long name of the division whose code

@@ -27,6 +27,9 @@ CREATE TABLE REPORT (
     CONSTRAINT PK_REPORT PRIMARY KEY (REPORT_ID)
 );
 
+/* Reports are found by name (PROC_REPORT, the command-line tool). */
+ALTER TABLE REPORT ADD CONSTRAINT UQ_REPORT_NAME UNIQUE (REPORT_NAME);
+
 CREATE TABLE SHEETS (
     SHEET_ID        BIGINT NOT NULL,
     SHEET_NAME      VARCHAR(60),
@@ -190,6 +193,10 @@ CREATE TABLE DIVISIONS (
 
 CREATE INDEX IX_DIVISIONS_SHIF ON DIVISIONS (DIV_SHIF);
 
+/* A division code names one division; divisions the intake creates have
+   none, and any number of codes may be null. */
+ALTER TABLE DIVISIONS ADD CONSTRAINT UQ_DIVISIONS_SHIF UNIQUE (DIV_SHIF);
+
 CREATE TABLE PERIODS (
     PERIOD_ID     BIGINT NOT NULL,
     PERIOD_NAME   VARCHAR(60),
@@ -200,6 +207,10 @@ CREATE TABLE PERIODS (
 );
 
 CREATE INDEX IX_PERIODS_NAME ON PERIODS (PERIOD_NAME);
+
+/* Several users taking in workbooks for one new period at once must all
+   store under one period: the key makes a second one impossible. */
+ALTER TABLE PERIODS ADD CONSTRAINT UQ_PERIODS_NAME UNIQUE (PERIOD_NAME);
 
 /* ---------------------------------------------------------- submitted data */
 
@@ -466,6 +477,20 @@ BEGIN
   BEGIN
     PID = GEN_ID(GEN_PERIOD_ID, 1);
     INSERT INTO PERIODS (PERIOD_ID, PERIOD_NAME) VALUES (:PID, :PNAME);
+    /* Another transaction has stored the name since the look-up: take its
+       row. The look-up runs in a transaction of its own, whose snapshot
+       starts now and so sees that committed row. */
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+    BEGIN
+      PID = NULL;
+      IN AUTONOMOUS TRANSACTION DO
+        SELECT FIRST 1 P.PERIOD_ID FROM PERIODS P
+          WHERE P.PERIOD_NAME = :PNAME
+          ORDER BY P.PERIOD_ID + 0
+          INTO :PID;
+      IF (PID IS NULL) THEN
+        EXCEPTION;
+    END
   END
   SUSPEND;
 END^
@@ -559,6 +584,18 @@ BEGIN
     REPORT_ID = GEN_ID(GEN_REPORT_ID, 1);
     INSERT INTO REPORT (REPORT_ID, REPORT_NAME, REPORT_DESC)
       VALUES (:REPORT_ID, :REPORT_NAME, :REPORT_DESC);
+    /* Stored meanwhile by another transaction: its row, as PROC_ADD_PERIOD. */
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+    BEGIN
+      REPORT_ID = NULL;
+      IN AUTONOMOUS TRANSACTION DO
+        SELECT FIRST 1 R.REPORT_ID FROM REPORT R
+          WHERE R.REPORT_NAME = :REPORT_NAME
+          ORDER BY R.REPORT_ID + 0
+          INTO :REPORT_ID;
+      IF (REPORT_ID IS NULL) THEN
+        EXCEPTION;
+    END
   END
 END^
 

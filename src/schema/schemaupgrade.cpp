@@ -98,6 +98,21 @@ const QString kCellDataForeignKey = QStringLiteral(
     "alter table CELL_DATA add constraint FK_CELL_DATA_DATACELL foreign key (DATACELL_ID) "
     "references DATA_CELLS(CELL_ID) on delete CASCADE on update CASCADE;");
 
+// A unique key the upgrade adds when it is missing and the stored names allow
+// it: find-or-create by name relies on it when several users work at once.
+struct UniqueKeyStep {
+    int step;
+    const char* table;
+    const char* column;
+    const char* constraint;
+};
+
+const UniqueKeyStep kUniqueKeys[] = {
+    {28, "REPORT", "REPORT_NAME", "UQ_REPORT_NAME"},
+    {29, "PERIODS", "PERIOD_NAME", "UQ_PERIODS_NAME"},
+    {30, "DIVISIONS", "DIV_SHIF", "UQ_DIVISIONS_SHIF"},
+};
+
 QString AddColumnText(const ColumnStep& c)
 {
     return QStringLiteral("%1.%2 (%3)").arg(QLatin1String(c.table), QLatin1String(c.column),
@@ -182,6 +197,64 @@ bool TSchemaUpgrade::TableExists(const QString& table)
     return found;
 }
 
+bool TSchemaUpgrade::ConstraintExists(const QString& constraint)
+{
+    EnsureStarted();
+    m_statement.prepare(QStringLiteral(
+        "SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS "
+        "WHERE RDB$CONSTRAINT_NAME = UPPER(:CONSTRAINT_NAME)"));
+    m_statement.setParam(QStringLiteral("CONSTRAINT_NAME"), constraint);
+    m_statement.execute();
+    const bool found = m_statement.next();
+    m_statement.close();
+    m_transaction.rollbackRetaining();
+    return found;
+}
+
+QStringList TSchemaUpgrade::RepeatedValues(const QString& table, const QString& column)
+{
+    EnsureStarted();
+    m_statement.prepare(QStringLiteral("SELECT FIRST 20 %2, COUNT(*) FROM %1 WHERE %2 IS NOT NULL "
+                                       "GROUP BY %2 HAVING COUNT(*) > 1 ORDER BY %2")
+                            .arg(table, column));
+    m_statement.execute();
+    QStringList values;
+    while (m_statement.next())
+        values << QStringLiteral("\"%1\" (%2)").arg(m_statement.value(0).toString()).arg(m_statement.value(1).toLongLong());
+    m_statement.close();
+    m_transaction.rollbackRetaining();
+    return values;
+}
+
+bool TSchemaUpgrade::AddUniqueKey(int step, const QString& table, const QString& column, const QString& constraint)
+{
+    if (ConstraintExists(constraint))
+        return false;
+    const QStringList repeated = RepeatedValues(table, column);
+    QString problem;
+    if (repeated.isEmpty()) {
+        try {
+            Execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 UNIQUE (%3)").arg(table, constraint, column));
+            CommitAndStart();
+            ExecutedStep(step, constraint);
+            return true;
+        } catch (const db::DbError& error) {
+            // Another user's connection holding the table, or a repeated
+            // name stored since the look-up: the database works on without
+            // the key, and a later start tries again.
+            m_statement.close();
+            m_transaction.rollback();
+            m_transaction.start();
+            problem = error.text();
+        }
+    } else {
+        problem = QStringLiteral("повтарящи се стойности на %1.%2: %3").arg(table, column, repeated.join(QStringLiteral(", ")));
+    }
+    if (m_feedback)
+        m_feedback->Warning(QStringLiteral("Стъпка %1 (%2) не е изпълнена: %3").arg(step).arg(constraint, problem));
+    return false;
+}
+
 void TSchemaUpgrade::AddColumn(const QString& table, const QString& column, const QString& type)
 {
     Execute(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, type));
@@ -254,6 +327,11 @@ QList<int> TSchemaUpgrade::Run()
 
         CommitAndStart();
         ExecutedStep(26, QStringLiteral("COMMIT"));
+
+        replaceObject(27, QStringLiteral("PROC_REPORT"));
+        m_statement.setParamCheck(true);
+        for (const UniqueKeyStep& k : kUniqueKeys)
+            AddUniqueKey(k.step, QLatin1String(k.table), QLatin1String(k.column), QLatin1String(k.constraint));
     } catch (const db::DbError&) {
         // What the failing step did before its error goes, so no later commit
         // of the main transaction can keep half a step.

@@ -6,13 +6,16 @@
 // harmless on a current database. No version number is kept.
 //
 // It works in the main transaction it is given, committing after every step,
-// and stops at the first failing statement with the database's error.
+// and stops at the first failing statement with the database's error; only
+// the unique keys on names, which stored data may not allow yet, are left
+// out with a warning instead.
 #pragma once
 
 #include "db/query.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace nolt {
 
@@ -36,6 +39,14 @@ public:
     // compared in upper case, whatever case the caller writes.
     bool ColumnExists(const QString& table, const QString& column);
     bool TableExists(const QString& table);
+    bool ConstraintExists(const QString& constraint);
+    // Up to 20 non-null values stored more than once in table.column, each
+    // as "value" (count).
+    QStringList RepeatedValues(const QString& table, const QString& column);
+    // Adds the unique key unless it exists; when stored values repeat (or
+    // the statement fails) the step is left out with a warning naming them,
+    // and the upgrade goes on. True when the key was added.
+    bool AddUniqueKey(int step, const QString& table, const QString& column, const QString& constraint);
     // "ALTER TABLE <table> ADD <column> <type>", committed retaining. The
     // names and the type are fixed texts of the steps, never user input.
     void AddColumn(const QString& table, const QString& column, const QString& type);

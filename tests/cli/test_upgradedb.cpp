@@ -39,7 +39,8 @@ QStringList snapshotOf(const db::ConnectionParams &params)
 
 const QStringList kAlwaysRunLines = {
     "Стъпка 1: DOM_XLS_NAME VARCHAR(50)", "Стъпка 2: DIVISIONS_BI0", "Стъпка 3: PROC_ADD_PERIOD",
-    "Стъпка 5: PROC_SHEET", "Стъпка 7: PROC_VID", "Стъпка 26: COMMIT", "Базата данни е актуална.",
+    "Стъпка 5: PROC_SHEET", "Стъпка 7: PROC_VID", "Стъпка 26: COMMIT", "Стъпка 27: PROC_REPORT",
+    "Базата данни е актуална.",
 };
 
 } // namespace
@@ -50,7 +51,8 @@ TEST(CliUpgradeDb, OldDatabaseIsUpgradedThenCurrent)
     old.close();
     const CliRun first = upgradeDb(old.path());
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(first.out.size(), 27);
+    EXPECT_EQ(first.out.size(), 31);
+    EXPECT_TRUE(first.out.contains("Стъпка 29: UQ_PERIODS_NAME"));
     EXPECT_TRUE(first.out.contains("Стъпка 4: SHEETS.DIN_KEY (DOM_SHIF)"));
     EXPECT_TRUE(first.out.contains("Стъпка 25: CUBE_SPR_DATA"));
 

@@ -6,6 +6,7 @@
 #include "tempdatabase.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace nolt::db;
 
@@ -50,6 +51,36 @@ TEST(Connection, MissingFileGivesDatabaseErrorWithCode)
         EXPECT_TRUE(e.text().contains(QStringLiteral("none.fdb"))) << e.text().toStdString();
     }
     EXPECT_FALSE(conn.isOpen());
+}
+
+TEST_F(ConnectionTest, DatabaseHeldByAnotherProcessGetsAClearMessage)
+{
+    conn.close();
+    // isql (of the Firebird utilities) holds the file through its own
+    // embedded engine, as a second copy of the program would.
+    QProcess holder;
+    holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+    ASSERT_TRUE(holder.waitForStarted()) << "isql-fb is missing";
+    holder.write("connect '" + QFile::encodeName(params.database) + "' user 'SYSDBA';\n"
+                 "select 'HOLDING' from rdb$database;\n");
+    while (!holder.readAllStandardOutput().contains("HOLDING"))
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+
+    Connection second;
+    try {
+        second.open(params);
+        FAIL() << "opened a database another process holds";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Базата данни е отворена от друга програма: ") + params.database))
+            << e.text().toStdString();
+        EXPECT_EQ(e.code(), DbError::FileInUse);
+    }
+    holder.write("quit;\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    // Once the other program let go, the file opens.
+    second.open(params);
+    EXPECT_TRUE(second.isOpen());
 }
 
 TEST(Connection, ConnectionStringKinds)

@@ -124,6 +124,46 @@ TEST(SchemaProcedures, RowKindAndColumnAreFoundOrCreated)
               r.report);
 }
 
+// Two users at once: a transaction whose snapshot began before another one
+// committed the same name does not see that row in its look-up; the insert
+// then meets the unique key, and the procedure returns the committed row.
+TEST(SchemaProcedures, FindOrCreateByNameTakesTheRowAnotherTransactionCommitted)
+{
+    TestDatabase db;
+    db::Connection other;
+    other.open(db.params());
+    struct Case {
+        const char *select;
+        const char *table;
+    };
+    const Case cases[] = {
+        {"select PID from PROC_ADD_PERIOD(:name)", "PERIODS"},
+        {"execute procedure PROC_REPORT(:name, 'описание')", "REPORT"},
+    };
+    for (const Case &c : cases) {
+        for (db::TransactionKind kind : {db::TransactionKind::Snapshot, db::TransactionKind::ReadCommitted}) {
+            SCOPED_TRACE(std::string(c.table) + (kind == db::TransactionKind::Snapshot ? " snapshot" : " read committed"));
+            const QString name = QStringLiteral("2026-Q4 %1").arg(int(kind));
+            db::Transaction late(other, kind, db::DefaultAction::Rollback);
+            late.start();
+            db::Scalar::integer(late, QStringLiteral("select count(*) from %1").arg(c.table));   // snapshot taken
+
+            db::Transaction first(db.connection());
+            const qint64 id = db::Scalar::integer(first, c.select, {{"name", name}});
+            first.commit();
+
+            EXPECT_EQ(db::Scalar::integer(late, c.select, {{"name", name}}), id);
+            late.commit();
+            db::Transaction check(db.connection());
+            EXPECT_EQ(db::Scalar::integer(check, QStringLiteral("select count(*) from %1").arg(c.table)
+                                                     + (c.table == QLatin1String("REPORT") ? " where REPORT_NAME = :name"
+                                                                                           : " where PERIOD_NAME = :name"),
+                                          {{"name", name}}),
+                      1);
+        }
+    }
+}
+
 TEST(SchemaProcedures, DataCellCheckLooksUpAndNeverInserts)
 {
     TestDatabase db;

@@ -27,12 +27,12 @@ public:
     QStringList lines;
 };
 
-const QList<int> kAlwaysRun = {1, 2, 3, 5, 7, 26};
+const QList<int> kAlwaysRun = {1, 2, 3, 5, 7, 26, 27};
 
 QList<int> allSteps()
 {
     QList<int> steps;
-    for (int i = 1; i <= 26; ++i)
+    for (int i = 1; i <= 30; ++i)
         steps << i;
     return steps;
 }
@@ -74,7 +74,8 @@ TEST(SchemaUpgrade, OldDatabaseBecomesANewOneAndASecondRunChangesNothing)
     db::Transaction main(old.connection(), db::TransactionKind::Main);
     LineFeedback feedback;
     EXPECT_EQ(TSchemaUpgrade(main, &feedback).Run(), allSteps());
-    ASSERT_EQ(feedback.lines.size(), 26);
+    ASSERT_EQ(feedback.lines.size(), 30);
+    EXPECT_EQ(feedback.lines.last(), "Стъпка 30: UQ_DIVISIONS_SHIF");
     EXPECT_EQ(feedback.lines.first(), "Стъпка 1: DOM_XLS_NAME VARCHAR(50)");
     EXPECT_EQ(feedback.lines[3], "Стъпка 4: SHEETS.DIN_KEY (DOM_SHIF)");
     EXPECT_EQ(feedback.lines[24], "Стъпка 25: CUBE_SPR_DATA");
@@ -137,6 +138,46 @@ TEST(SchemaUpgrade, ValueOfADeletedDataCellLeavesTheForeignKeyOutQuietly)
 
     // Later starts do not try again: the table that carried the attempt exists.
     EXPECT_EQ(TSchemaUpgrade(main).Run(), kAlwaysRun);
+}
+
+TEST(SchemaUpgrade, RepeatedNamesLeaveTheirUniqueKeyOutWithAWarningUntilTheyAreGone)
+{
+    OldDatabase old;
+    {
+        db::Transaction tr(old.connection());
+        db::Query q(tr);
+        for (int id : {1, 2, 3})
+            q.execute("insert into PERIODS (PERIOD_ID, PERIOD_NAME) values (:id, '2026-Q4')", {{"id", id}});
+        q.execute("insert into PERIODS (PERIOD_ID, PERIOD_NAME) values (4, '2026-Q3')");
+        q.execute("insert into DIVISIONS (DIV_ID, DIV_SHIF) values (1, null)");
+        q.execute("insert into DIVISIONS (DIV_ID, DIV_SHIF) values (2, null)");
+        tr.commit();
+    }
+    class WarningFeedback : public LineFeedback {
+    public:
+        void Warning(const QString &text) override { warnings << text; }
+        QStringList warnings;
+    } feedback;
+    db::Transaction main(old.connection(), db::TransactionKind::Main);
+    QList<int> expected = allSteps();
+    expected.removeOne(29);
+    EXPECT_EQ(TSchemaUpgrade(main, &feedback).Run(), expected);
+    ASSERT_EQ(feedback.warnings.size(), 1);
+    EXPECT_EQ(feedback.warnings.first(),
+              "Стъпка 29 (UQ_PERIODS_NAME) не е изпълнена: повтарящи се стойности на "
+              "PERIODS.PERIOD_NAME: \"2026-Q4\" (3)");
+    {
+        db::Transaction tr(old.connection());
+        EXPECT_TRUE(constraintExists(tr, "UQ_REPORT_NAME"));
+        EXPECT_TRUE(constraintExists(tr, "UQ_DIVISIONS_SHIF"));   // null codes repeat freely
+        EXPECT_FALSE(constraintExists(tr, "UQ_PERIODS_NAME"));
+        db::Query q(tr);
+        q.execute("delete from PERIODS where PERIOD_ID > 1 and PERIOD_ID < 4");
+        tr.commit();
+    }
+    EXPECT_EQ(TSchemaUpgrade(main, &feedback).Run(), kAlwaysRun + QList<int>{29});
+    db::Transaction tr(old.connection(), db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
+    EXPECT_TRUE(constraintExists(tr, "UQ_PERIODS_NAME"));
 }
 
 TEST(SchemaUpgrade, FailingStepIsRolledBackWholeAndEarlierStepsStay)
