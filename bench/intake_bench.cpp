@@ -22,7 +22,10 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -222,6 +225,81 @@ void RunIntake(benchmark::State& state, ReaderKind kind, int workbooks, bool onS
     }
 }
 
+// Several users at once: the same 200 workbooks as four concurrent intakes
+// of 50 (disjoint divisions), each on its own server connection, reader and
+// read-committed transaction, into the one period; values/s over the wall
+// time until the last run ends, against BM_IntakeServer200.
+void RunConcurrentServerIntakes(benchmark::State& state, int runs)
+{
+    if (!Server().available()) {
+        state.SkipWithError("no test server (eval \"$(bash scripts/fbserver.sh env | sed 's/^/export /')\")");
+        return;
+    }
+    const QString source = WorkbookFolder();
+    const int perRun = kWorkbooks / runs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        QTemporaryDir serverDir(Server().folder + QStringLiteral("/bench-XXXXXX"));
+        db::Connection connection;
+        CreateBenchDatabase(connection, serverDir, true);
+        qint64 reportId = 0, periodId = 0;
+        PrepareDatabase(connection, &reportId, &periodId);
+        const db::ConnectionParams params = connection.params();
+        std::atomic<int> errors{0};
+        std::vector<std::thread> threads;
+        std::atomic<int> ready{0};
+        state.ResumeTiming();
+
+        QElapsedTimer timer;
+        timer.start();
+        for (int r = 0; r < runs; ++r) {
+            const QString folder = QDir(dir.path()).filePath(QStringLiteral("in%1").arg(r));
+            QDir().mkpath(folder + QStringLiteral("/Ready"));
+            threads.emplace_back([&, r, folder] {
+                db::Connection own;
+                own.open(params);
+                db::Transaction tr(own, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
+                TIntakeSettings settings;
+                TIntakeLists lists;
+                lists.sheets = LoadIntakeSheets(tr, reportId);
+                for (int i = r * perRun; i < (r + 1) * perRun; ++i) {
+                    const QString name = QStringLiteral("%1.xls").arg(1001 + i);
+                    QFile::copy(QDir(source).filePath(name), QDir(folder).filePath(name));
+                    lists.files.append({true, name, TFileType::Xls, i + 1, QString()});
+                }
+                std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(ReaderKind::Native);
+                QuietFeedback feedback;
+                TIntakeRun run(tr, *reader, feedback, settings, lists);
+                ++ready;
+                while (ready < runs)
+                    std::this_thread::yield();
+                run.ProcessFolder(reportId, periodId, folder, false);
+                errors += feedback.errors;
+                tr.commit();
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        const double total = timer.nsecsElapsed() / 1e9;
+
+        state.PauseTiming();
+        db::Transaction tr(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
+        db::Query count(tr);
+        count.execute(QStringLiteral("select count(*) from CELL_DATA"));
+        count.next();
+        const double values = count.value(0).toDouble();
+        state.counters["runs"] = runs;
+        state.counters["values"] = values;
+        state.counters["values_per_s"] = values / total;
+        state.counters["total_s"] = total;
+        state.counters["errors"] = errors.load();
+        tr.rollback();
+        connection.close();
+        state.ResumeTiming();
+    }
+}
+
 // The engine's own speed for the same work: a PSQL loop per file creates the
 // FILES row and inserts one value per data cell (the same 2,000 values, the
 // same table with its keys), then the same commit retaining per file.
@@ -318,6 +396,7 @@ void RunServerWriter(benchmark::State& state, bool batched)
 
 void BM_IntakeNative200(benchmark::State& state) { RunIntake(state, ReaderKind::Native, kWorkbooks); }
 void BM_IntakeServer200(benchmark::State& state) { RunIntake(state, ReaderKind::Native, kWorkbooks, true); }
+void BM_IntakeServer4x50(benchmark::State& state) { RunConcurrentServerIntakes(state, 4); }
 void BM_ServerPerRow(benchmark::State& state) { RunServerWriter(state, false); }
 void BM_ServerBatched(benchmark::State& state) { RunServerWriter(state, true); }
 void BM_PsqlLoop200(benchmark::State& state) { RunPsqlLoop(state, kWorkbooks); }
@@ -327,6 +406,7 @@ void BM_IntakeAutomation20(benchmark::State& state) { RunIntake(state, ReaderKin
 BENCHMARK(BM_IntakeNative200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PsqlLoop200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IntakeServer200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IntakeServer4x50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ServerPerRow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ServerBatched)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IntakeNative20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
