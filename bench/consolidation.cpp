@@ -9,7 +9,7 @@
 #include "demo/fodsdocument.h"
 #include "demo/workbookwriter.h"
 #include "outputs/consolidation.h"
-#include "outputs/consolidationobserver.h"
+#include "appcore/runfeedback.h"
 #include "outputs/periodsums.h"
 #include "schema/createdatabase.h"
 #include "spreadsheet/automation/automationspreadsheet.h"
@@ -148,6 +148,17 @@ Setup& setup()
     return s;
 }
 
+// The run's questions and messages go nowhere: nothing asks during a
+// consolidation, and its one message (an unknown sheet) cannot occur here.
+class QuietFeedback : public TRunFeedback {
+public:
+    bool Confirm(const QString&) override { return true; }
+    void Warning(const QString&) override {}
+    void Error(const QString&) override {}
+    void Information(const QString&) override {}
+    void InfoLine(const QString&) override {}
+};
+
 void BM_Consolidation(benchmark::State& state)
 {
     Setup& s = setup();
@@ -157,9 +168,9 @@ void BM_Consolidation(benchmark::State& state)
     options.templatePath = s.templatePath;
     options.reportId = 1;
     options.periodId = 1;
-    TSilentConsolidationObserver observer;
+    QuietFeedback feedback;
     for (auto _ : state) {
-        consolidation.Run(*s.office, options, consolidation.LoadSheets(1), consolidation.LoadTables(1), observer);
+        consolidation.Run(*s.office, options, consolidation.LoadSheets(1), consolidation.LoadTables(1), feedback);
         s.office->SaveWorkbookAs(s.output);
         s.office->CloseWorkbook();
     }

@@ -6,7 +6,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "intake/celldatawriter.h"
-#include "intake/intakefeedback.h"
+#include "appcore/runfeedback.h"
 #include "intake/intakerun.h"
 #include "intake/intakesettings.h"
 #include "intake/reportlists.h"
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<TSpreadsheet> m_inner;
 };
 
-class QuietFeedback : public TIntakeFeedback {
+class QuietFeedback : public TRunFeedback {
 public:
     bool Confirm(const QString&) override { return true; }
     void Warning(const QString&) override {}

@@ -3,9 +3,9 @@
 // every data cell is looked up and inserted. Wall-clock time.
 #include "largedefinition.h"
 
+#include "appcore/runfeedback.h"
 #include "db/connection.h"
 #include "db/transaction.h"
-#include "reportdef/reportdeffeedback.h"
 #include "reportdef/xmltodbstruct.h"
 #include "schema/createdatabase.h"
 
@@ -22,8 +22,13 @@ namespace {
 
 // Notes the time of every batch commit (the import lets the user interface
 // run after each), so the first and the last batch can be compared.
-class BatchClock : public TReportDefFeedback {
+class BatchClock : public TRunFeedback {
 public:
+    bool Confirm(const QString&) override { return true; }
+    void Warning(const QString&) override {}
+    void Error(const QString&) override {}
+    void Information(const QString&) override {}
+    void InfoLine(const QString&) override {}
     void ProcessEvents() override { marks.push_back(timer.elapsed()); }
     QElapsedTimer timer;
     std::vector<qint64> marks;

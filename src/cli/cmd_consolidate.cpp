@@ -3,6 +3,7 @@
 #include "cli/cliargs.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
+#include "cli/consolefeedback.h"
 #include "connection/datafolder.h"
 #include "db/connection.h"
 #include "db/transaction.h"
@@ -15,26 +16,6 @@
 #include <stdexcept>
 
 namespace nolt {
-
-namespace {
-
-// Prints the run's message and counts the cells written.
-class CliConsolidationObserver : public TConsolidationObserver {
-public:
-    void setMaximum(Bar, int) override {}
-    void step(Bar bar) override
-    {
-        if (bar == Bar::Cells)
-            ++cells;
-        else if (bar == Bar::Sheets)
-            ++sheets;
-    }
-    void showError(const QString& text) override { cliErr(text); }
-    int cells = 0;
-    int sheets = 0;
-};
-
-} // namespace
 
 int runConsolidate(CliArgs& args)
 {
@@ -75,10 +56,10 @@ int runConsolidate(CliArgs& args)
     officeOptions.display = TAutomationSpreadsheet::Options::Display::Headless;
     TAutomationSpreadsheet sheet(officeOptions);
     sheet.StartReader();
-    CliConsolidationObserver observer;
+    TConsoleFeedback feedback;
     try {
         consolidation.Run(sheet, options, consolidation.LoadSheets(options.reportId),
-                          consolidation.LoadTables(options.reportId), observer);
+                          consolidation.LoadTables(options.reportId), feedback);
         sheet.SaveWorkbookAs(out);
     } catch (...) {
         sheet.StopReader();
@@ -87,8 +68,8 @@ int runConsolidate(CliArgs& args)
     sheet.StopReader();
     cliOut(QStringLiteral("Обединението е записано: %1 (листове: %2, клетки: %3, %4 s)")
                .arg(out)
-               .arg(observer.sheets)
-               .arg(observer.cells)
+               .arg(feedback.Steps(ConsolidationBars::Sheets()))
+               .arg(feedback.Steps(ConsolidationBars::Cells()))
                .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
     return 0;
 }

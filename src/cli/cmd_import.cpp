@@ -3,25 +3,19 @@
 // A data cell without its row kind or column is reported and the command
 // ends with exit code 1, having stored nothing.
 #include "cli/cliargs.h"
-#include "cli/clilookup.h"
 #include "cli/clierror.h"
+#include "cli/clilookup.h"
 #include "cli/clioutput.h"
+#include "cli/consolefeedback.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "reportdef/createreport.h"
-#include "reportdef/reportdeffeedback.h"
 
 #include <QFileInfo>
 
 namespace nolt {
 
 namespace {
-
-// Warnings go to standard error; progress and captions are not shown.
-class CliFeedback : public TReportDefFeedback {
-public:
-    void Warning(const QString& text) override { cliErr(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
-};
 
 ReaderKind readerKind(const QString& name)
 {
@@ -59,7 +53,7 @@ int runImport(CliArgs& args)
     db::Connection connection;
     connection.open(params);
     db::Transaction transaction(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
-    CliFeedback feedback;
+    TConsoleFeedback feedback;
     std::unique_ptr<TSpreadsheet> spreadsheet = request.fromTemplate ? CreateSpreadsheet(reader) : nullptr;
     if (!TCreateReport::Run(request, transaction, spreadsheet.get(), feedback))
         return 1;

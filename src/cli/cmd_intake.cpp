@@ -5,10 +5,10 @@
 #include "cli/clierror.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
+#include "cli/consolefeedback.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "intake/filelistbuilder.h"
-#include "intake/intakefeedback.h"
 #include "intake/intakelookups.h"
 #include "intake/intakemessages.h"
 #include "intake/intakerun.h"
@@ -22,26 +22,6 @@
 namespace nolt {
 
 namespace {
-
-// Answers the question about earlier data by the --overwrite flag and prints
-// what the window would show.
-class CliIntakeFeedback : public TIntakeFeedback {
-public:
-    explicit CliIntakeFeedback(bool overwrite) : m_overwrite(overwrite) {}
-    bool Confirm(const QString& question) override
-    {
-        cliOut(QString(question).replace(QStringLiteral("\n\r"), QStringLiteral(" "))
-               + (m_overwrite ? QStringLiteral(" -> OK") : QStringLiteral(" -> Cancel")));
-        return m_overwrite;
-    }
-    void Warning(const QString& text) override { cliErr(text); }
-    void Error(const QString& text) override { cliErr(text); }
-    void Information(const QString& text) override { cliOut(text); }
-    void InfoLine(const QString& line) override { cliOut(line); }
-
-private:
-    bool m_overwrite;
-};
 
 RecognitionMode ModeFromText(const QString& text)
 {
@@ -93,7 +73,8 @@ int runIntake(CliArgs& args)
     const qint64 reportId = cliReportId(transaction, reportName);
     const qint64 periodId = AddTypedPeriod(transaction, periodName);
 
-    CliIntakeFeedback feedback(overwrite);
+    // The question about earlier data is answered by --overwrite.
+    TConsoleFeedback feedback(overwrite);
     TIntakeLists lists;
     lists.sheets = LoadIntakeSheets(transaction, reportId);
     lists.tables = LoadIntakeTables(transaction, reportId);

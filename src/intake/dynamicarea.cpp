@@ -1,6 +1,6 @@
 #include "intake/dynamicarea.h"
 
-#include "intake/intakefeedback.h"
+#include "appcore/runfeedback.h"
 #include "intake/intakemessages.h"
 #include "intake/regexmatch.h"
 #include "intake/sheetdefinition.h"
@@ -22,7 +22,7 @@ int RowOf(const QString& address)
 } // namespace
 
 void TDynamicArea::Prepare(const TSheetDefinition& sheet, TSpreadsheet& reader, const QString& dinKey,
-                           const QString& fileName, TIntakeFeedback& feedback)
+                           const QString& fileName, TRunFeedback& feedback)
 {
     const bool byName = dinKey == QLatin1String("Name");
     m_change.clear();

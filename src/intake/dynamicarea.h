@@ -10,7 +10,7 @@
 
 namespace nolt {
 
-class TIntakeFeedback;
+class TRunFeedback;
 class TSheetDefinition;
 class TSpreadsheet;
 
@@ -26,7 +26,7 @@ public:
     // lines; that row keeps its own cells.
     // The row kinds come from the sheet's definition, read once per run.
     void Prepare(const TSheetDefinition& sheet, TSpreadsheet& reader, const QString& dinKey,
-                 const QString& fileName, TIntakeFeedback& feedback);
+                 const QString& fileName, TRunFeedback& feedback);
 
     // TranslateAddress: the address of the same column in the template row of
     // the row kind the workbook shows, as "$" + letters + "$" + row; the

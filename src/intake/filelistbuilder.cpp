@@ -1,10 +1,10 @@
 #include "intake/filelistbuilder.h"
 
+#include "appcore/runfeedback.h"
 #include "db/query.h"
 #include "intake/divisioncode.h"
-#include "intake/intakefeedback.h"
-#include "intake/intakesettings.h"
 #include "intake/intakemessages.h"
+#include "intake/intakesettings.h"
 #include "intake/nextgeneratorvalue.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ TFileListBuilder::TFileListBuilder(db::Transaction& transaction, const TIntakeSe
 }
 
 void TFileListBuilder::BuildFileList(const QString& folder, QVector<TFileRow>& files,
-                                     TIntakeFeedback& feedback)
+                                     TRunFeedback& feedback)
 {
     const QString mask = m_settings.Mask().isEmpty() ? QStringLiteral("*") : m_settings.Mask();
     files.clear();

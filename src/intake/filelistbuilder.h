@@ -14,7 +14,7 @@
 namespace nolt {
 
 namespace db { class Transaction; }
-class TIntakeFeedback;
+class TRunFeedback;
 class TIntakeSettings;
 
 // The extensions of the workbooks the intake lists: ".xls", ".xlsx", ".ods".
@@ -29,7 +29,7 @@ public:
     // Empties files, then lists folder/mask.xls, mask.xlsx and mask.ods
     // together, then folder/mask.zip (mask "*" when the setting is empty;
     // letter case ignored, names sorted) through AddFileRow. Warns once through feedback when some file found no division.
-    void BuildFileList(const QString& folder, QVector<TFileRow>& files, TIntakeFeedback& feedback);
+    void BuildFileList(const QString& folder, QVector<TFileRow>& files, TRunFeedback& feedback);
 
     // Appends the row of one file.
     void AddFileRow(const QString& fileName, TFileType type, QVector<TFileRow>& files);

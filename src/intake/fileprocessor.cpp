@@ -1,11 +1,11 @@
 #include "intake/fileprocessor.h"
 
+#include "appcore/runfeedback.h"
 #include "db/query.h"
 #include "db/storedproc.h"
 #include "db/transaction.h"
 #include "intake/celldatawriter.h"
 #include "intake/cellnumber.h"
-#include "intake/intakefeedback.h"
 #include "intake/intakelookups.h"
 #include "intake/intakemessages.h"
 #include "intake/intakesettings.h"
@@ -33,7 +33,7 @@ QString FileNameOf(const QString& path)
 
 } // namespace
 
-TFileProcessor::TFileProcessor(db::Transaction& transaction, TSpreadsheet& reader, TIntakeFeedback& feedback,
+TFileProcessor::TFileProcessor(db::Transaction& transaction, TSpreadsheet& reader, TRunFeedback& feedback,
                                const TIntakeSettings& settings, const TIntakeLists& lists, qint64 reportId,
                                qint64 periodId)
     : m_transaction(transaction), m_reader(reader), m_feedback(feedback), m_settings(settings),
@@ -51,8 +51,8 @@ void TFileProcessor::Savepoint(const char* statement)
 
 TFileProcessor::Result TFileProcessor::ProcessFile(const QString& path, qint64 divId, TFileRow& row, int rowIndex)
 {
-    m_feedback.ProgressPosition(TProgressBar::Sheets, 0);
-    m_feedback.ProgressPosition(TProgressBar::Tables, 0);
+    m_feedback.ProgressPosition(IntakeMessages::BarSheets(), 0);
+    m_feedback.ProgressPosition(IntakeMessages::BarTables(), 0);
     m_feedback.ProcessEvents();
 
     const QString name = FileNameOf(path);
@@ -100,10 +100,10 @@ TFileProcessor::Result TFileProcessor::ProcessFile(const QString& path, qint64 d
         for (const TSheetRow& sheet : m_lists.sheets) {
             if (!sheet.active)
                 continue;
-            if (m_feedback.CancelRequested())
+            if (m_feedback.StopRequested())
                 throw TIntakeCancelled();
             ReadSheet(sheet, row.fileName);
-            m_feedback.ProgressPosition(TProgressBar::Sheets, ++sheetsDone);
+            m_feedback.ProgressPosition(IntakeMessages::BarSheets(), ++sheetsDone);
             m_feedback.ProcessEvents();
         }
 
@@ -145,7 +145,8 @@ void TFileProcessor::ReadDivisionName(qint64 divId, TFileRow& row, int rowIndex)
     db::Query query(m_transaction);
     query.execute(QStringLiteral("update divisions set div_long_name=:name where div_id=:id"),
                   {{QStringLiteral("name"), row.divName.left(kDivisionNameLength)}, {QStringLiteral("id"), divId}});
-    m_feedback.FileRowChanged(rowIndex);
+    if (m_rowChanged)
+        m_rowChanged(rowIndex);
     m_feedback.ProcessEvents();
 }
 

@@ -15,13 +15,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 #include <memory>
 
 namespace nolt {
 
 namespace db { class Transaction; }
 class TCellDataWriter;
-class TIntakeFeedback;
+class TRunFeedback;
 class TIntakeSettings;
 class TSpreadsheet;
 class TTableRowsLoader;
@@ -31,12 +33,14 @@ class TIntakeCancelled {};
 
 class TFileProcessor {
 public:
-    TFileProcessor(db::Transaction& transaction, TSpreadsheet& reader, TIntakeFeedback& feedback,
+    TFileProcessor(db::Transaction& transaction, TSpreadsheet& reader, TRunFeedback& feedback,
                    const TIntakeSettings& settings, const TIntakeLists& lists, qint64 reportId,
                    qint64 periodId);
     ~TFileProcessor();
 
     void SetTableRowsLoader(TTableRowsLoader* loader) { m_tableRows = loader; }
+    // Told the row index whenever a file list row changed (its division text).
+    void SetRowChanged(std::function<void(int)> changed) { m_rowChanged = std::move(changed); }
 
     enum class Result {
         Read,   // the values were stored and committed
@@ -45,7 +49,7 @@ public:
     // ProcessFile: path is the workbook, divId its division. row is the file
     // list's row (its FileName and DIV_NAME appear in the information line; in
     // the name-from-a-cell mode DIV_NAME takes the cell's text); rowIndex is
-    // reported through FileRowChanged, -1 for a row of no list.
+    // reported through the row-changed function, -1 for a row of no list.
     // On an error, or TIntakeCancelled, everything this file wrote is undone
     // before the exception leaves.
     Result ProcessFile(const QString& path, qint64 divId, TFileRow& row, int rowIndex = -1);
@@ -66,12 +70,13 @@ private:
 
     db::Transaction& m_transaction;
     TSpreadsheet& m_reader;
-    TIntakeFeedback& m_feedback;
+    TRunFeedback& m_feedback;
     const TIntakeSettings& m_settings;
     const TIntakeLists& m_lists;
     qint64 m_reportId;
     qint64 m_periodId;
     TTableRowsLoader* m_tableRows = nullptr;
+    std::function<void(int)> m_rowChanged;
     qint64 m_currentFileId = 0;
     TDynamicArea m_dynamicArea;
     QHash<qint64, TSheetDefinition> m_definitions;

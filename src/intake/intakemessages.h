@@ -17,6 +17,11 @@ inline QString CaptionDeleting() { return QStringLiteral("Изтрива вре�
 inline QString CaptionMoving() { return QStringLiteral("Премества отчета"); }
 inline QString CaptionStopping() { return QStringLiteral("Спира MS Excel"); }
 
+// The run's progress bars (the intake window's status bar binds them).
+inline QString BarFiles() { return QStringLiteral("Файлове"); }
+inline QString BarSheets() { return QStringLiteral("Листове"); }
+inline QString BarTables() { return QStringLiteral("Таблици"); }
+
 // Listing.
 inline QString MissingDivisions() { return QStringLiteral("ВНИМАНИЕ, има липсващи шифри и имена на поделения !"); }
 inline QString ValueAfterProcessing() { return QStringLiteral("<Стойност след обработка>"); }

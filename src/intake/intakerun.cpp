@@ -2,12 +2,12 @@
 
 #include <functional>
 
+#include "appcore/runfeedback.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "intake/archiveextractor.h"
 #include "intake/fileprocessor.h"
 #include "intake/intakeerror.h"
-#include "intake/intakefeedback.h"
 #include "intake/intakemessages.h"
 #include "spreadsheet/spreadsheet.h"
 
@@ -54,7 +54,7 @@ private:
     TIntakeRun& m_run;
 };
 
-TIntakeRun::TIntakeRun(db::Transaction& transaction, TSpreadsheet& reader, TIntakeFeedback& feedback,
+TIntakeRun::TIntakeRun(db::Transaction& transaction, TSpreadsheet& reader, TRunFeedback& feedback,
                        const TIntakeSettings& settings, TIntakeLists& lists)
     : m_transaction(transaction), m_reader(reader), m_feedback(feedback), m_settings(settings), m_lists(lists)
 {
@@ -77,9 +77,9 @@ bool TIntakeRun::ProcessFolder(qint64 reportId, qint64 periodId, const QString& 
         m_transaction.commitRetaining();
     }
 
-    m_feedback.ProgressMaximum(TProgressBar::Files, static_cast<int>(m_lists.files.size()));
-    m_feedback.ProgressMaximum(TProgressBar::Sheets, static_cast<int>(m_lists.sheets.size()));
-    m_feedback.ProgressMaximum(TProgressBar::Tables, static_cast<int>(m_lists.tables.size()));
+    m_feedback.ProgressStart(IntakeMessages::BarFiles(), static_cast<int>(m_lists.files.size()));
+    m_feedback.ProgressStart(IntakeMessages::BarSheets(), static_cast<int>(m_lists.sheets.size()));
+    m_feedback.ProgressStart(IntakeMessages::BarTables(), static_cast<int>(m_lists.tables.size()));
 
     RunWithReader([&] {
         m_feedback.Caption(IntakeMessages::CaptionStarting());
@@ -112,10 +112,11 @@ void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QStr
     const TArchiveExtractor& extractor = m_extractor ? *m_extractor : defaultExtractor;
     TFileProcessor processor(m_transaction, m_reader, m_feedback, m_settings, m_lists, reportId, periodId);
     processor.SetTableRowsLoader(m_tableRows ? m_tableRows : &m_defaultTableRows);
+    processor.SetRowChanged(m_rowChanged);
     const QDir dir(folder);
 
     for (int i = 0; i < m_lists.files.size(); ++i) {
-        if (m_feedback.CancelRequested())
+        if (m_feedback.StopRequested())
             throw TIntakeCancelled();
         TFileRow& row = m_lists.files[i];
         if (row.active) {
@@ -163,7 +164,7 @@ void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QStr
                 MoveToReady(folder, row.fileName);
             }
         }
-        m_feedback.ProgressPosition(TProgressBar::Files, i + 1);
+        m_feedback.ProgressPosition(IntakeMessages::BarFiles(), i + 1);
         m_feedback.ProcessEvents();
     }
 }
@@ -186,9 +187,9 @@ bool TIntakeRun::ProcessSingleFile(qint64 reportId, qint64 periodId, const QStri
     row.divId = divId;
     row.divName = divisionText;
 
-    m_feedback.ProgressMaximum(TProgressBar::Files, 1);
-    m_feedback.ProgressMaximum(TProgressBar::Sheets, static_cast<int>(m_lists.sheets.size()));
-    m_feedback.ProgressMaximum(TProgressBar::Tables, static_cast<int>(m_lists.tables.size()));
+    m_feedback.ProgressStart(IntakeMessages::BarFiles(), 1);
+    m_feedback.ProgressStart(IntakeMessages::BarSheets(), static_cast<int>(m_lists.sheets.size()));
+    m_feedback.ProgressStart(IntakeMessages::BarTables(), static_cast<int>(m_lists.tables.size()));
     RunWithReader([&] {
         m_reader.StartReader();
         m_feedback.Caption(IntakeMessages::CaptionProcessing());
@@ -196,7 +197,7 @@ bool TIntakeRun::ProcessSingleFile(qint64 reportId, qint64 periodId, const QStri
         processor.SetTableRowsLoader(m_tableRows ? m_tableRows : &m_defaultTableRows);
         if (processor.ProcessFile(path, divId, row) == TFileProcessor::Result::Read)
             ++m_filesRead;
-        m_feedback.ProgressPosition(TProgressBar::Files, 1);
+        m_feedback.ProgressPosition(IntakeMessages::BarFiles(), 1);
     });
     return true;
 }
@@ -210,9 +211,9 @@ void TIntakeRun::EndRun()
         // Stopping is best effort; the run's own outcome is what counts.
     }
     m_feedback.Caption(IntakeMessages::CaptionIdle());
-    m_feedback.ProgressPosition(TProgressBar::Files, 0);
-    m_feedback.ProgressPosition(TProgressBar::Sheets, 0);
-    m_feedback.ProgressPosition(TProgressBar::Tables, 0);
+    m_feedback.ProgressPosition(IntakeMessages::BarFiles(), 0);
+    m_feedback.ProgressPosition(IntakeMessages::BarSheets(), 0);
+    m_feedback.ProgressPosition(IntakeMessages::BarTables(), 0);
 }
 
 } // namespace nolt

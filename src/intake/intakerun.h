@@ -18,7 +18,7 @@
 namespace nolt {
 
 namespace db { class Transaction; }
-class TIntakeFeedback;
+class TRunFeedback;
 class TIntakeSettings;
 class TSpreadsheet;
 class TTableRowsLoader;
@@ -26,7 +26,7 @@ class TArchiveExtractor;
 
 class TIntakeRun {
 public:
-    TIntakeRun(db::Transaction& transaction, TSpreadsheet& reader, TIntakeFeedback& feedback,
+    TIntakeRun(db::Transaction& transaction, TSpreadsheet& reader, TRunFeedback& feedback,
                const TIntakeSettings& settings, TIntakeLists& lists);
 
     // The user tables' rows are read by TTableRowsIntake unless another
@@ -34,6 +34,8 @@ public:
     void SetTableRowsLoader(TTableRowsLoader* loader) { m_tableRows = loader; }
     // The extractor for archives (a default one when none is given).
     void SetArchiveExtractor(const TArchiveExtractor* extractor) { m_extractor = extractor; }
+    // Told the index of a file list row whose division text a run changed.
+    void SetFileRowChanged(std::function<void(int row)> changed) { m_rowChanged = std::move(changed); }
 
     // ProcessFolder: every ticked row of the file list, files of folder. With
     // overwritePeriod ("Препокриване на съществуващ период") every earlier file
@@ -63,12 +65,13 @@ private:
 
     db::Transaction& m_transaction;
     TSpreadsheet& m_reader;
-    TIntakeFeedback& m_feedback;
+    TRunFeedback& m_feedback;
     const TIntakeSettings& m_settings;
     TIntakeLists& m_lists;
     TTableRowsLoader* m_tableRows = nullptr;
     TTableRowsIntake m_defaultTableRows;
     const TArchiveExtractor* m_extractor = nullptr;
+    std::function<void(int)> m_rowChanged;
     bool m_running = false;
     bool m_cancelled = false;
     int m_filesRead = 0;

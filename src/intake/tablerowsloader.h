@@ -12,7 +12,7 @@
 namespace nolt {
 
 namespace db { class Transaction; }
-class TIntakeFeedback;
+class TRunFeedback;
 class TSpreadsheet;
 struct TTableRow;
 
@@ -22,7 +22,7 @@ struct TTableRowsContext {
     const QVector<TTableRow>& tables; // mdTable, ticked rows are read
     qint64 fileId = 0;                // FILES.FILE_ID the rows are tagged with
     QString fileName;                 // FileName, for the information lines
-    TIntakeFeedback& feedback;        // information lines, the tables bar
+    TRunFeedback& feedback;        // information lines, the tables bar
 };
 
 class TTableRowsLoader {

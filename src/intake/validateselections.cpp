@@ -1,6 +1,6 @@
 #include "intake/validateselections.h"
 
-#include "intake/intakefeedback.h"
+#include "appcore/runfeedback.h"
 #include "intake/intakemessages.h"
 
 #include <QFileInfo>
@@ -27,7 +27,7 @@ QString SelectionErrors(const TIntakeSelection& selection)
     return errors;
 }
 
-bool ValidateSelections(const TIntakeSelection& selection, TIntakeFeedback& feedback)
+bool ValidateSelections(const TIntakeSelection& selection, TRunFeedback& feedback)
 {
     const QString errors = SelectionErrors(selection);
     if (errors.isEmpty())

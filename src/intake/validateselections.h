@@ -8,7 +8,7 @@
 
 namespace nolt {
 
-class TIntakeFeedback;
+class TRunFeedback;
 
 struct TIntakeSelection {
     qint64 reportId = 0;           // 0: no report chosen
@@ -25,6 +25,6 @@ QString SelectionErrors(const TIntakeSelection& selection);
 
 // Shows the collected lines in one error dialog and answers false when any
 // check fails.
-bool ValidateSelections(const TIntakeSelection& selection, TIntakeFeedback& feedback);
+bool ValidateSelections(const TIntakeSelection& selection, TRunFeedback& feedback);
 
 } // namespace nolt

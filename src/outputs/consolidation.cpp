@@ -1,5 +1,6 @@
 #include "outputs/consolidation.h"
 
+#include "appcore/runfeedback.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "outputs/periodsums.h"
@@ -64,6 +65,13 @@ void tryWrite(Write&& write)
         write();
     } catch (const std::exception&) {
     }
+}
+
+// Advances a bar and lets the window repaint.
+void Step(TRunFeedback& feedback, const QString& bar)
+{
+    feedback.ProgressStep(bar);
+    feedback.ProcessEvents();
 }
 
 } // namespace
@@ -170,10 +178,10 @@ QStringList TConsolidation::Validate(const QString& templatePath, qint64 reportI
 }
 
 void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QList<ConsolidationSheet>& sheets,
-                         const QList<ConsolidationTable>& tables, TConsolidationObserver& observer)
+                         const QList<ConsolidationTable>& tables, TRunFeedback& feedback)
 {
-    observer.setMaximum(TConsolidationObserver::Bar::Sheets, static_cast<int>(sheets.size()));
-    observer.setMaximum(TConsolidationObserver::Bar::Tables, static_cast<int>(tables.size()));
+    feedback.ProgressStart(ConsolidationBars::Sheets(), static_cast<int>(sheets.size()));
+    feedback.ProgressStart(ConsolidationBars::Tables(), static_cast<int>(tables.size()));
 
     sheet.OpenWorkbook(options.templatePath);
     sheet.SetCalculationManual(true);
@@ -196,20 +204,20 @@ void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QLis
     for (const ConsolidationSheet& row : sheets) {
         if (row.active == 1 && !sums)
             sums.emplace(m_transaction, options.periodId);
-        fillSheet(sheet, options, row, sums ? &*sums : nullptr, observer);
+        fillSheet(sheet, options, row, sums ? &*sums : nullptr, feedback);
     }
 
     for (const ConsolidationTable& row : tables) {
-        if (!fillTable(sheet, options, row, observer))
+        if (!fillTable(sheet, options, row, feedback))
             break;
     }
 }
 
 void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
-                               const TPeriodSums* sums, TConsolidationObserver& observer)
+                               const TPeriodSums* sums, TRunFeedback& feedback)
 {
     if (row.active != 1) {
-        observer.step(TConsolidationObserver::Bar::Sheets);
+        Step(feedback, ConsolidationBars::Sheets());
         return;
     }
     sheet.SelectSheet(row.xlsName);
@@ -231,7 +239,7 @@ void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, cons
     }
 
     const QList<TPeriodSums::Row> values = sums->SheetRows(row.id);
-    observer.setMaximum(TConsolidationObserver::Bar::Cells, static_cast<int>(values.size()));
+    feedback.ProgressStart(ConsolidationBars::Cells(), static_cast<int>(values.size()));
     for (const TPeriodSums::Row& v : values) {
         const QString& address = v.address;
         const double value = v.value();
@@ -239,16 +247,16 @@ void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, cons
             if (options.overrideFormulas || !sheet.Formula(address).startsWith(QLatin1Char('=')))
                 sheet.SetValue(address, CellVariant::number(value));
         });
-        observer.step(TConsolidationObserver::Bar::Cells);
+        Step(feedback, ConsolidationBars::Cells());
     }
-    observer.step(TConsolidationObserver::Bar::Sheets);
+    Step(feedback, ConsolidationBars::Sheets());
 }
 
 bool TConsolidation::fillTable(TSpreadsheet& sheet, const Options& options, const ConsolidationTable& row,
-                               TConsolidationObserver& observer)
+                               TRunFeedback& feedback)
 {
     if (row.active != 1) {
-        observer.step(TConsolidationObserver::Bar::Tables);
+        Step(feedback, ConsolidationBars::Tables());
         return true;
     }
     db::Query find(m_transaction, kFindSheetSql);
@@ -256,7 +264,7 @@ bool TConsolidation::fillTable(TSpreadsheet& sheet, const Options& options, cons
     find.setParam(QStringLiteral("report_id"), options.reportId);
     find.execute();
     if (!find.next()) {
-        observer.showError(QStringLiteral("Лист: ") + row.sheetName + QStringLiteral("не е намерен."));
+        feedback.Error(QStringLiteral("Лист: ") + row.sheetName + QStringLiteral("не е намерен."));
         return false;
     }
     const qint64 sheetId = find.value(0).toLongLong();
@@ -293,7 +301,7 @@ bool TConsolidation::fillTable(TSpreadsheet& sheet, const Options& options, cons
         }
         ++r;
     }
-    observer.step(TConsolidationObserver::Bar::Tables);
+    Step(feedback, ConsolidationBars::Tables());
     return true;
 }
 

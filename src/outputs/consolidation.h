@@ -6,8 +6,6 @@
 // the transaction and spreadsheet its caller gives it.
 #pragma once
 
-#include "outputs/consolidationobserver.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,10 +13,18 @@
 namespace nolt {
 
 class TPeriodSums;
+class TRunFeedback;
 class TSpreadsheet;
 namespace db {
 class Transaction;
 }
+
+// The run's progress bars; the consolidation window binds them to its own.
+namespace ConsolidationBars {
+inline QString Cells() { return QStringLiteral("Клетки"); }
+inline QString Sheets() { return QStringLiteral("Листове"); }
+inline QString Tables() { return QStringLiteral("Таблици"); }
+} // namespace ConsolidationBars
 
 // One row of the sheet list: a sheet of the report that owns data cells.
 struct ConsolidationSheet {
@@ -86,14 +92,14 @@ public:
     // spreadsheet (a missing sheet, an unreadable template) and of the
     // database end the run and propagate; single-cell write failures don't.
     void Run(TSpreadsheet& sheet, const Options& options, const QList<ConsolidationSheet>& sheets,
-             const QList<ConsolidationTable>& tables, TConsolidationObserver& observer);
+             const QList<ConsolidationTable>& tables, TRunFeedback& feedback);
 
 private:
     void fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
-                   const TPeriodSums* sums, TConsolidationObserver& observer);
+                   const TPeriodSums* sums, TRunFeedback& feedback);
     // False when the tables phase must end (a source sheet is unknown).
     bool fillTable(TSpreadsheet& sheet, const Options& options, const ConsolidationTable& row,
-                   TConsolidationObserver& observer);
+                   TRunFeedback& feedback);
 
     db::Transaction& m_transaction;
 };

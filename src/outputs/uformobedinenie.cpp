@@ -7,6 +7,7 @@
 #include "outputs/pathmacros.h"
 #include "spreadsheet/automation/automationspreadsheet.h"
 #include "ui/appcontext.h"
+#include "ui/dialogfeedback.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
 #include "ui/selections.h"
@@ -48,6 +49,13 @@ TuFormObedinenie::TuFormObedinenie(TAppContext& context, QWidget* parent)
                                                       db::DefaultAction::Commit);
     m_logic = std::make_unique<TConsolidation>(*m_transaction);
     buildLayout();
+    // Message boxes of a run carry no title; the run takes no user input.
+    m_feedback = std::make_unique<TDialogFeedback>(this);
+    m_feedback->SetMessageTitle(QString());
+    m_feedback->SetUserInputDuringRun(false);
+    m_feedback->BindProgress(ConsolidationBars::Cells(), pbCells);
+    m_feedback->BindProgress(ConsolidationBars::Sheets(), pbSheets);
+    m_feedback->BindProgress(ConsolidationBars::Tables(), pbTables);
     resize(820, 520);
     TFormStorage::Attach(this, context.storage, kStoragePath);
 }
@@ -231,7 +239,7 @@ void TuFormObedinenie::Process()
     const QString templatePath = expandedTemplatePath();
     const QStringList failures = TConsolidation::Validate(templatePath, m_reportId, m_periodId);
     if (!failures.isEmpty()) {
-        QMessageBox::critical(this, QString(), failures.join(QStringLiteral("\n\r")), QMessageBox::Ok);
+        m_feedback->Error(failures.join(QStringLiteral("\n\r")));
         return;
     }
 
@@ -249,14 +257,23 @@ void TuFormObedinenie::Process()
         tables.append(t);
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     gridSheets->setEnabled(false);
     gridTables->setEnabled(false);
     btnProcess->setEnabled(false);
-    pbCells->setValue(0);
-    pbSheets->setValue(0);
-    pbTables->setValue(0);
 
+    const QString failure = Fill(templatePath, sheets, tables);
+
+    btnProcess->setEnabled(true);
+    gridSheets->setEnabled(true);
+    gridTables->setEnabled(true);
+    if (!failure.isEmpty())
+        ShowErrorBox(this, failure);
+}
+
+QString TuFormObedinenie::Fill(const QString& templatePath, const QList<ConsolidationSheet>& sheets,
+                               const QList<ConsolidationTable>& tables)
+{
+    const TDialogFeedback::TRun run(*m_feedback);
     QString failure;
     try {
         // The previous run's workbook stays with the user; its office is let go.
@@ -269,7 +286,7 @@ void TuFormObedinenie::Process()
         options.reportId = m_reportId;
         options.periodId = m_periodId;
         options.overrideFormulas = cbOverrideFormules->isChecked();
-        m_logic->Run(*m_office, options, sheets, tables, *this);
+        m_logic->Run(*m_office, options, sheets, tables, *m_feedback);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -282,46 +299,7 @@ void TuFormObedinenie::Process()
                 failure = QString::fromUtf8(e.what());
         }
     }
-
-    btnProcess->setEnabled(true);
-    gridSheets->setEnabled(true);
-    gridTables->setEnabled(true);
-    QApplication::restoreOverrideCursor();
-    if (!failure.isEmpty())
-        ShowErrorBox(this, failure);
-}
-
-QProgressBar* TuFormObedinenie::bar(Bar which) const
-{
-    switch (which) {
-    case Bar::Cells:
-        return pbCells;
-    case Bar::Sheets:
-        return pbSheets;
-    case Bar::Tables:
-        return pbTables;
-    }
-    return pbCells;
-}
-
-void TuFormObedinenie::setMaximum(Bar which, int maximum)
-{
-    QProgressBar* b = bar(which);
-    b->setMaximum(std::max(maximum, 1));
-    b->setValue(0);
-}
-
-void TuFormObedinenie::step(Bar which)
-{
-    QProgressBar* b = bar(which);
-    b->setValue(std::min(b->value() + 1, b->maximum()));
-    // Repaint only: no user input is taken while the run goes on.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TuFormObedinenie::showError(const QString& text)
-{
-    QMessageBox::critical(this, QString(), text, QMessageBox::Ok);
+    return failure;
 }
 
 } // namespace nolt

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "outputs/consolidation.h"
-#include "outputs/consolidationobserver.h"
 
 #include <QDialog>
 
@@ -21,13 +20,14 @@ class QPushButton;
 namespace nolt {
 
 struct TAppContext;
+class TDialogFeedback;
 class TCheckListTable;
 class TSpreadsheet;
 namespace db {
 class Transaction;
 }
 
-class TuFormObedinenie : public QDialog, private TConsolidationObserver {
+class TuFormObedinenie : public QDialog {
     Q_OBJECT
 public:
     using SpreadsheetFactory = std::function<std::unique_ptr<TSpreadsheet>()>;
@@ -68,11 +68,10 @@ private:
     void periodChanged(int index);
     void browseTemplate();
     QString expandedTemplatePath() const;
+    // One run over the template: its error text, empty when it went through.
+    QString Fill(const QString& templatePath, const QList<ConsolidationSheet>& sheets,
+                 const QList<ConsolidationTable>& tables);
 
-    void setMaximum(Bar bar, int maximum) override;
-    void step(Bar bar) override;
-    void showError(const QString& text) override;
-    QProgressBar* bar(Bar which) const;
 
     TAppContext& m_context;
     std::unique_ptr<db::Transaction> m_transaction;
@@ -86,6 +85,7 @@ private:
     bool m_restored = false;
     SpreadsheetFactory m_factory;
     std::unique_ptr<TSpreadsheet> m_office;
+    std::unique_ptr<TDialogFeedback> m_feedback;
 };
 
 } // namespace nolt

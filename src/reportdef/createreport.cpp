@@ -1,8 +1,8 @@
 #include "reportdef/createreport.h"
 
+#include "appcore/runfeedback.h"
 #include "db/transaction.h"
 #include "reportdef/reportdeferror.h"
-#include "reportdef/reportdeffeedback.h"
 #include "reportdef/templatetoxml.h"
 #include "reportdef/xmlcopy.h"
 #include "reportdef/xmltextcodec.h"
@@ -24,7 +24,7 @@ QStringList TCreateReport::Validate(const Request& request)
 }
 
 QStringList TCreateReport::DocumentLines(const Request& request, TSpreadsheet* reader,
-                                         TReportDefFeedback& feedback)
+                                         TRunFeedback& feedback)
 {
     if (!request.fromTemplate)
         return ReadXmlDocumentLines(request.fileName);
@@ -38,16 +38,16 @@ QStringList TCreateReport::DocumentLines(const Request& request, TSpreadsheet* r
 }
 
 bool TCreateReport::Run(const Request& request, db::Transaction& transaction, TSpreadsheet* reader,
-                        TReportDefFeedback& feedback)
+                        TRunFeedback& feedback)
 {
     const QStringList lines = DocumentLines(request, reader, feedback);
 
     TXmlToDBStruct importer;
-    feedback.SetCaption(QStringLiteral("Прочитане на XML ..."));
+    feedback.Caption(QStringLiteral("Прочитане на XML ..."));
     importer.LoadXml(lines);
     importer.ParseXml();
 
-    feedback.SetCaption(QStringLiteral("Създава на структурата на отчета"));
+    feedback.Caption(QStringLiteral("Създава на структурата на отчета"));
     bool committed = false;
     try {
         // From a template the report takes the name typed in the window; a
@@ -64,8 +64,8 @@ bool TCreateReport::Run(const Request& request, db::Transaction& transaction, TS
     if (!committed && transaction.isActive())
         transaction.rollback();
     if (!request.fromTemplate)
-        feedback.SetCaption(QStringLiteral("Отчетът е създаден !"));
-    feedback.SetCaption(QStringLiteral("Създаване на отчет"));
+        feedback.Caption(QStringLiteral("Отчетът е създаден !"));
+    feedback.Caption(QStringLiteral("Създаване на отчет"));
     return committed;
 }
 

@@ -14,7 +14,7 @@ namespace nolt {
 namespace db {
 class Transaction;
 }
-class TReportDefFeedback;
+class TRunFeedback;
 
 class TCreateReport {
 public:
@@ -39,11 +39,11 @@ public:
     // transaction rolled back). Errors are raised; the transaction is then
     // rolled back when still active.
     static bool Run(const Request& request, db::Transaction& transaction, TSpreadsheet* reader,
-                    TReportDefFeedback& feedback);
+                    TRunFeedback& feedback);
 
     // The document lines the run imports: generated from the template, or
     // read from the XML file.
-    static QStringList DocumentLines(const Request& request, TSpreadsheet* reader, TReportDefFeedback& feedback);
+    static QStringList DocumentLines(const Request& request, TSpreadsheet* reader, TRunFeedback& feedback);
 };
 
 } // namespace nolt

@@ -5,12 +5,11 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "reportdef/reportdeffeedback.h"
+#include "intake/intakesettings.h"
 #include "ui/appcontext.h"
+#include "ui/dialogfeedback.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
-
-#include "intake/intakesettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,10 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,71 +42,23 @@ const QStringList& fileFilters()
 
 } // namespace
 
-// Shows the run's captions in the window title, its progress in a progress
-// dialog without cancel button centred on the desktop, and its warnings.
-class TfCreateReport::WindowFeedback : public TReportDefFeedback {
+// The run's feedback in this window: captions in its title, progress in a
+// progress window, messages through ShowMessage (which tests replace).
+class TfCreateReport::WindowFeedback : public TDialogFeedback {
 public:
-    explicit WindowFeedback(TfCreateReport& window) : m_window(window) {}
-    ~WindowFeedback() override { HideProgress(); }
+    explicit WindowFeedback(TfCreateReport& window) : TDialogFeedback(&window), m_window(window) {}
 
-    void SetCaption(const QString& caption) override
+protected:
+    void ShowMessage(TMessageKind kind, const QString& text) override
     {
-        m_window.setWindowTitle(caption);
-        ProcessEvents();
+        m_window.ShowMessage(kind == TMessageKind::Error         ? MessageKind::Error
+                             : kind == TMessageKind::Information ? MessageKind::Information
+                                                                 : MessageKind::Warning,
+                             text);
     }
-    void ShowProgress(const QString& caption) override
-    {
-        if (!m_progress) {
-            m_progress = std::make_unique<QProgressDialog>(&m_window);
-            m_progress->setCancelButton(nullptr);
-            m_progress->setWindowModality(Qt::WindowModal);
-            m_progress->setMinimumDuration(0);
-            m_progress->setAutoClose(false);
-            m_progress->setAutoReset(false);
-        }
-        m_progress->setWindowTitle(caption);
-        m_progress->setLabelText(QString());
-        m_progress->show();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            m_progress->move(screen->availableGeometry().center() - m_progress->rect().center());
-        ProcessEvents();
-    }
-    void SetProgressText(const QString& text) override
-    {
-        if (m_progress)
-            m_progress->setLabelText(text);
-    }
-    void SetProgressRange(int minimum, int maximum) override
-    {
-        if (m_progress)
-            m_progress->setRange(minimum, std::max(minimum, maximum));
-    }
-    void SetProgressPosition(int position) override
-    {
-        if (m_progress)
-            m_progress->setValue(std::min(position, m_progress->maximum()));
-    }
-    void HideProgress() override
-    {
-        if (m_progress)
-            m_progress->hide();
-    }
-    void Warning(const QString& text) override
-    {
-        const bool shown = m_progress && m_progress->isVisible();
-        if (shown)
-            m_progress->hide();
-        QApplication::restoreOverrideCursor();
-        m_window.ShowMessage(MessageKind::Warning, text);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (shown)
-            m_progress->show();
-    }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
 
 private:
     TfCreateReport& m_window;
-    std::unique_ptr<QProgressDialog> m_progress;
 };
 
 TfCreateReport::TfCreateReport(db::Connection& connection, const Options& options, QWidget* parent)
@@ -359,23 +308,27 @@ void TfCreateReport::Process()
     }
 
     bool committed = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    QString failure;
+    {
         WindowFeedback feedback(*this);
-        std::unique_ptr<TSpreadsheet> reader = r.fromTemplate ? CreateReader() : nullptr;
-        committed = TCreateReport::Run(r, *m_transaction, reader.get(), feedback);
-        if (!m_transaction->isActive())
-            m_transaction->start();
-        RefillReports();
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
+        const TDialogFeedback::TRun run(feedback);
+        try {
+            std::unique_ptr<TSpreadsheet> reader = r.fromTemplate ? CreateReader() : nullptr;
+            committed = TCreateReport::Run(r, *m_transaction, reader.get(), feedback);
+            if (!m_transaction->isActive())
+                m_transaction->start();
+            RefillReports();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (!failure.isEmpty()) {
         setWindowTitle(QStringLiteral("Създаване на отчет"));
         if (!m_transaction->isActive())
             m_transaction->start();
-        ShowError(QString::fromUtf8(e.what()));
+        ShowError(failure);
         return;
     }
-    QApplication::restoreOverrideCursor();
     if (committed)
         ShowMessage(MessageKind::Information, QStringLiteral("Отчетът беше успешно създаден !"));
     ShowMessage(MessageKind::Information,

@@ -1,6 +1,6 @@
 #include "reportdef/markupresolver.h"
 
-#include "reportdef/reportdeffeedback.h"
+#include "appcore/runfeedback.h"
 #include "spreadsheet/celladdress.h"
 #include "spreadsheet/spreadsheet.h"
 

@@ -17,14 +17,14 @@
 namespace nolt {
 
 class TSpreadsheet;
-class TReportDefFeedback;
+class TRunFeedback;
 
 class TMarkupResolver {
 public:
     // The bound on relative references per cell and on any chain.
     static constexpr int MaxSteps = 5;
 
-    TMarkupResolver(TSpreadsheet& sheet, TReportDefFeedback& feedback)
+    TMarkupResolver(TSpreadsheet& sheet, TRunFeedback& feedback)
         : m_sheet(sheet), m_feedback(feedback) {}
 
     // The substituted text of the cell at (row, column), or nothing when the
@@ -37,7 +37,7 @@ private:
     QString rangeText(const QString& address);
 
     TSpreadsheet& m_sheet;
-    TReportDefFeedback& m_feedback;
+    TRunFeedback& m_feedback;
 };
 
 } // namespace nolt

@@ -1,27 +1,29 @@
 #include "reportdef/templatetoxml.h"
 
+#include "appcore/runfeedback.h"
 #include "reportdef/markupresolver.h"
 #include "reportdef/reportdeferror.h"
-#include "reportdef/reportdeffeedback.h"
 #include "spreadsheet/spreadsheet.h"
 
 namespace nolt {
 
 namespace {
 
-// Hides the progress window however the scan ends.
+// The progress window of the scan, titled with the report's name and
+// closed however the scan ends.
 class ProgressGuard {
 public:
-    ProgressGuard(TReportDefFeedback& feedback, const QString& caption) : m_feedback(feedback)
+    ProgressGuard(TRunFeedback& feedback, const QString& bar) : m_feedback(feedback), m_bar(bar)
     {
-        m_feedback.ShowProgress(caption);
+        m_feedback.ProgressStart(m_bar, 0);
     }
-    ~ProgressGuard() { m_feedback.HideProgress(); }
+    ~ProgressGuard() { m_feedback.ProgressDone(m_bar); }
     ProgressGuard(const ProgressGuard&) = delete;
     ProgressGuard& operator=(const ProgressGuard&) = delete;
 
 private:
-    TReportDefFeedback& m_feedback;
+    TRunFeedback& m_feedback;
+    QString m_bar;
 };
 
 } // namespace
@@ -84,7 +86,7 @@ void TTemplateToXml::ScanSheet(const TSheetDescriptor& sheet, QStringList& lines
             if (const std::optional<QString> element = resolver.Resolve(text, row, column))
                 lines.append(*element);
         }
-        m_feedback.SetProgressPosition(row);
+        m_feedback.ProgressPosition(m_progressBar, row);
     }
     lines.append(QStringLiteral("</sheet>"));
 }
@@ -93,7 +95,7 @@ QStringList TTemplateToXml::Generate(const QString& templatePath, const QString&
                                      const QString& description)
 {
     QStringList lines = DocumentHead(reportName, description);
-    m_feedback.SetCaption(QStringLiteral("Стартиране на MS Excel ..."));
+    m_feedback.Caption(QStringLiteral("Стартиране на MS Excel ..."));
     m_reader.StartReader();
     try {
         m_reader.OpenWorkbook(templatePath);
@@ -104,14 +106,14 @@ QStringList TTemplateToXml::Generate(const QString& templatePath, const QString&
         }
         const QList<TSheetDescriptor> descriptors = ReadDescriptors();
         {
-            ProgressGuard progress(m_feedback, reportName);
+            m_progressBar = reportName;
+            ProgressGuard progress(m_feedback, m_progressBar);
             for (const TSheetDescriptor& d : descriptors) {
-                m_feedback.SetProgressRange(0, d.maxRow);
-                m_feedback.SetProgressPosition(0);
-                m_feedback.SetProgressText(QStringLiteral("Sheet: %1 Редове: %2 Колони: %3")
-                                               .arg(d.name)
-                                               .arg(d.maxRow)
-                                               .arg(d.maxColumn));
+                m_feedback.ProgressStart(m_progressBar, d.maxRow,
+                                         QStringLiteral("Sheet: %1 Редове: %2 Колони: %3")
+                                             .arg(d.name)
+                                             .arg(d.maxRow)
+                                             .arg(d.maxColumn));
                 m_reader.SelectSheet(d.name);
                 ScanSheet(d, lines);
             }
@@ -126,7 +128,7 @@ QStringList TTemplateToXml::Generate(const QString& templatePath, const QString&
     }
     m_reader.StopReader();
     lines += DocumentTail();
-    m_feedback.SetCaption(QStringLiteral("XML е създаден"));
+    m_feedback.Caption(QStringLiteral("XML е създаден"));
     return lines;
 }
 

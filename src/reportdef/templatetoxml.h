@@ -13,11 +13,11 @@
 namespace nolt {
 
 class TSpreadsheet;
-class TReportDefFeedback;
+class TRunFeedback;
 
 class TTemplateToXml {
 public:
-    TTemplateToXml(TSpreadsheet& reader, TReportDefFeedback& feedback)
+    TTemplateToXml(TSpreadsheet& reader, TRunFeedback& feedback)
         : m_reader(reader), m_feedback(feedback) {}
 
     // Starts the reader, opens the template, reads the descriptors and scans
@@ -43,7 +43,9 @@ private:
     QString cellText(int row, int column);
 
     TSpreadsheet& m_reader;
-    TReportDefFeedback& m_feedback;
+    TRunFeedback& m_feedback;
+    // The progress bar of the scan: the report's name, the title of its window.
+    QString m_progressBar;
 };
 
 } // namespace nolt

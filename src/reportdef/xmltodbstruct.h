@@ -21,7 +21,7 @@ namespace nolt {
 namespace db {
 class Transaction;
 }
-class TReportDefFeedback;
+class TRunFeedback;
 
 class TXmlToDBStruct {
 public:
@@ -50,7 +50,7 @@ public:
     // data cell lacks its row kind, column or sheet (the warning has been
     // shown). Errors are raised; the caller rolls back what is uncommitted.
     bool ImportStructure(db::Transaction& transaction, int newReport, const QString& reportName,
-                         TReportDefFeedback& feedback);
+                         TRunFeedback& feedback);
 
     static constexpr int DataCellBatch = 5000;
 

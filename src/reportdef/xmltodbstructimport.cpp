@@ -1,12 +1,12 @@
 // TXmlToDBStruct: writing the element tree into the database.
 #include "reportdef/xmltodbstruct.h"
 
+#include "appcore/runfeedback.h"
 #include "db/query.h"
 #include "db/storedproc.h"
 #include "db/transaction.h"
 #include "reportdef/integertext.h"
 #include "reportdef/reportdeferror.h"
-#include "reportdef/reportdeffeedback.h"
 
 #include <QVariant>
 
@@ -36,14 +36,13 @@ QVariant idOf(const TElement* element)
     return element ? QVariant(static_cast<qlonglong>(element->id)) : QVariant();
 }
 
-// The progress window of the import, closed however the import ends.
+// The progress window of the import ("Обработка"), closed however the
+// import ends.
 class ImportProgress {
 public:
-    explicit ImportProgress(TReportDefFeedback& feedback) : m_feedback(feedback)
+    explicit ImportProgress(TRunFeedback& feedback) : m_feedback(feedback)
     {
-        m_feedback.ShowProgress(QStringLiteral("Обработка"));
-        m_feedback.SetProgressText(QString());
-        m_feedback.SetProgressRange(0, 0);
+        m_feedback.ProgressStart(kBar, 0);
     }
     ~ImportProgress() { close(); }
     ImportProgress(const ImportProgress&) = delete;
@@ -51,22 +50,19 @@ public:
 
     void stage(const QString& text, int count)
     {
-        m_position = 0;
-        m_feedback.SetProgressRange(0, count - 1);
-        m_feedback.SetProgressText(text);
-        m_feedback.SetProgressPosition(0);
+        m_feedback.ProgressStart(kBar, count - 1, text);
     }
-    void step() { m_feedback.SetProgressPosition(++m_position); }
+    void step() { m_feedback.ProgressStep(kBar); }
     void close()
     {
         if (m_open)
-            m_feedback.HideProgress();
+            m_feedback.ProgressDone(kBar);
         m_open = false;
     }
 
 private:
-    TReportDefFeedback& m_feedback;
-    int m_position = 0;
+    inline static const QString kBar = QStringLiteral("Обработка");
+    TRunFeedback& m_feedback;
     bool m_open = true;
 };
 
@@ -112,7 +108,7 @@ QString TXmlToDBStruct::MissingAssociation(const TDataCell& cell)
 }
 
 bool TXmlToDBStruct::ImportStructure(db::Transaction& transaction, int newReport, const QString& reportName,
-                                     TReportDefFeedback& feedback)
+                                     TRunFeedback& feedback)
 {
     if (m_reports.isEmpty())
         throw TReportDefError(QStringLiteral("XML документът не съдържа отчет (елемент report в reports)."));

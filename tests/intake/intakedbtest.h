@@ -9,7 +9,7 @@
 #pragma once
 
 #include "intakefixture.h"
-#include "scriptedfeedback.h"
+#include "support/scriptedfeedback.h"
 
 #include "intake/intakelists.h"
 #include "intake/intakesettings.h"

@@ -4,12 +4,12 @@
 #include "intakedbtest.h"
 #include "zipwriter.h"
 
-#include "intake/checksrun.h"
 #include "intake/archiveextractor.h"
+#include "intake/checksrun.h"
+#include "intake/filelistbuilder.h"
+#include "intake/fileprocessor.h"
 #include "intake/intakeerror.h"
 #include "intake/intakerun.h"
-#include "intake/fileprocessor.h"
-#include "intake/filelistbuilder.h"
 #include "reportdef/checks/reportchecklist.h"
 
 #include <QFileInfo>
@@ -261,7 +261,7 @@ TEST_F(ProcessingTest, CancelStopsBetweenFilesAndASecondStartIsRefused)
             ++refused;
         }
     };
-    feedback.cancelAfterFiles = 1;
+    feedback.StopAfter(IntakeMessages::BarFiles(), 1);
     ASSERT_TRUE(run.ProcessFolder(reportId, periodId, dir.path(), false));
     EXPECT_TRUE(run.WasCancelled());
     EXPECT_FALSE(run.IsRunning());

@@ -4,6 +4,7 @@
 #include "outputs/consolidation.h"
 #include "outputsfixture.h"
 #include "spreadsheet/memoryspreadsheet.h"
+#include "support/scriptedfeedback.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,13 @@ protected:
         o.periodId = period;
         o.overrideFormulas = overrideFormulas;
         office.StartReader();
-        c.Run(office, o, sheets, tables, observer);
+        c.Run(office, o, sheets, tables, feedback);
         return *office.lastWorkbook();
     }
 
     OutputsFixture f;
     TMemorySpreadsheet office;
-    TSilentConsolidationObserver observer;
+    TScriptedFeedback feedback;
     qint64 report = 0, sheet = 0, period = 0, otherPeriod = 0;
     qint64 cellB3 = 0, cellC3 = 0, cellD3 = 0;
 };
@@ -118,7 +119,7 @@ TEST_F(ConsolidationTest, ReportWithoutDataCellsOnlyOpensTheTemplate)
     o.reportId = empty;
     o.periodId = period;
     office.StartReader();
-    c.Run(office, o, {}, {}, observer);
+    c.Run(office, o, {}, {}, feedback);
     EXPECT_EQ(office.lastWorkbookPath(), kTemplate);
     EXPECT_FALSE(office.isCalculationManual());
 }
@@ -209,8 +210,8 @@ TEST_F(ConsolidationTest, UnknownSourceSheetStopsTheTablesPhaseWithItsMessage)
     tables[1].tblId = 78;
     tables[1].sheetName = "Лист1";
     run(false, {}, tables);  // table 78 does not exist: reaching it would raise
-    ASSERT_EQ(observer.errors.size(), 1);
-    EXPECT_EQ(observer.errors[0], "Лист: Липсващне е намерен.");
+    ASSERT_EQ(feedback.errors.size(), 1);
+    EXPECT_EQ(feedback.errors[0], "Лист: Липсващне е намерен.");
 }
 
 TEST(ConsolidationValidate, CollectsEveryFailingCheckInOrder)

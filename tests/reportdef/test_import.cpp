@@ -1,7 +1,7 @@
 // Importing definition documents into a fresh database.
-#include "qstringprinter.h"
 #include "largedefinition.h"
-#include "recordingfeedback.h"
+#include "qstringprinter.h"
+#include "support/scriptedfeedback.h"
 
 #include "db/query.h"
 #include "db/transaction.h"
@@ -49,7 +49,7 @@ protected:
 
     TestDatabase database;
     db::Transaction tr{database.connection(), db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback};
-    RecordingFeedback feedback;
+    TScriptedFeedback feedback;
 };
 
 const char* const kDocument = R"(<?xml version="1.0" encoding="windows-1251"?>
@@ -85,9 +85,9 @@ TEST_F(ReportDefImport, WritesTheTreeWithParentsAndSheetLocalReferences)
     ASSERT_TRUE(import(QString::fromUtf8(kDocument)));
     EXPECT_FALSE(tr.isActive());  // committed
     EXPECT_TRUE(feedback.warnings.isEmpty());
-    EXPECT_FALSE(feedback.progressShown);
-    EXPECT_EQ(feedback.progressCaption, QStringLiteral("Обработка"));
-    EXPECT_EQ(feedback.progressTexts.mid(1),
+    EXPECT_TRUE(feedback.openBars.isEmpty());
+    EXPECT_EQ(feedback.lastBar, QStringLiteral("Обработка"));
+    EXPECT_EQ(feedback.progressTexts,
               (QStringList{QStringLiteral("Добавяне на Sheet-ове"), QStringLiteral("Добавяне на Видове"),
                            QStringLiteral("Добавяне на Колони"), QStringLiteral("Добавяне на адреси ...")}));
 

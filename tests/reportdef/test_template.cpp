@@ -1,7 +1,7 @@
 // The template scan: sheet descriptors, markup substitution and the
 // generated document, over the in-memory workbook.
 #include "qstringprinter.h"
-#include "recordingfeedback.h"
+#include "support/scriptedfeedback.h"
 
 #include "reportdef/createreport.h"
 #include "reportdef/markupresolver.h"
@@ -72,7 +72,7 @@ protected:
         book.SetValue(address, T(text));
     }
     TMemorySpreadsheet book;
-    RecordingFeedback feedback;
+    TScriptedFeedback feedback;
 };
 
 TEST_F(ReportDefMarkup, SubstitutesEachKind)
@@ -160,7 +160,7 @@ protected:
         return wb;
     }
     TMemorySpreadsheet book;
-    RecordingFeedback feedback;
+    TScriptedFeedback feedback;
 };
 
 TEST_F(ReportDefGenerate, WritesTheDocumentLineByLine)
@@ -189,8 +189,8 @@ TEST_F(ReportDefGenerate, WritesTheDocumentLineByLine)
     };
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(book.isStarted());
-    EXPECT_FALSE(feedback.progressShown);
-    EXPECT_EQ(feedback.progressCaption, QStringLiteral("Отчет"));
+    EXPECT_TRUE(feedback.openBars.isEmpty());
+    EXPECT_EQ(feedback.lastBar, QStringLiteral("Отчет"));
     EXPECT_EQ(feedback.progressTexts.first(), QStringLiteral("Sheet: Баланс на дружеството Редове: 6 Колони: 4"));
     EXPECT_EQ(feedback.captions, (QStringList{QStringLiteral("Стартиране на MS Excel ..."), QStringLiteral("XML е създаден")}));
 
@@ -214,7 +214,7 @@ TEST_F(ReportDefGenerate, ReaderErrorsEndTheRunAndStopTheReader)
     wb.setText(QStringLiteral("Sheets"), QStringLiteral("D9"), QStringLiteral("<sheet name=\"Няма го\" MaxRow=\"1\">"));
     EXPECT_THROW(scan.Generate(QStringLiteral("/templates/t.xls"), QStringLiteral("R"), {}), SpreadsheetError);
     EXPECT_FALSE(book.isStarted());
-    EXPECT_FALSE(feedback.progressShown);
+    EXPECT_TRUE(feedback.openBars.isEmpty());
 
     TMemoryWorkbook& other = book.addWorkbook(QStringLiteral("/templates/no-sheets.xls"));
     other.addSheet(QStringLiteral("Лист1"));

@@ -1,7 +1,7 @@
 // The template scan over a real workbook, through both readers: both must
 // produce the same document, from the template as .xls, .xlsx and .ods.
 #include "qstringprinter.h"
-#include "recordingfeedback.h"
+#include "support/scriptedfeedback.h"
 
 #include "reportdef/reportdeferror.h"
 #include "reportdef/templatetoxml.h"
@@ -57,7 +57,7 @@ class ReportDefTemplateFile : public ::testing::TestWithParam<ReaderKind> {};
 TEST_P(ReportDefTemplateFile, BothReadersGiveTheSameDocument)
 {
     std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(GetParam());
-    RecordingFeedback feedback;
+    TScriptedFeedback feedback;
     TTemplateToXml scan(*reader, feedback);
     for (const char* name : {"/template.xls", "/template.xlsx", "/template.ods"})
         EXPECT_EQ(scan.Generate(kFixtures + QString::fromLatin1(name), QStringLiteral("Баланс 2024"),

@@ -16,6 +16,8 @@
 #include "reportdef/checks/reportchecklist.h"
 #include "spreadsheet/spreadsheet.h"
 #include "ui/appcontext.h"
+#include "ui/busycursor.h"
+#include "ui/dialogfeedback.h"
 #include "ui/errorbox.h"
 #include "ui/forminfo.h"
 #include "ui/formmemo.h"
@@ -54,13 +56,6 @@ namespace {
 
 const QString kStoragePath = QStringLiteral("uFormInputValue\\");
 
-// Shows the hourglass while an operation runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TuFormInputValue::TuFormInputValue(TAppContext& context, QWidget* parent)
@@ -76,7 +71,11 @@ TuFormInputValue::TuFormInputValue(TAppContext& context, QWidget* parent)
     setWindowTitle(IntakeMessages::CaptionIdle());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setMinimumSize(614, 522);
+    m_feedback = std::make_unique<TDialogFeedback>(this);
     BuildControls();
+    m_feedback->BindProgress(IntakeMessages::BarFiles(), m_barFiles);
+    m_feedback->BindProgress(IntakeMessages::BarSheets(), m_barSheets);
+    m_feedback->BindProgress(IntakeMessages::BarTables(), m_barTables);
     TFormStorage::Attach(this, context.storage, kStoragePath);
 
     m_transaction = std::make_unique<db::Transaction>(*context.connection, db::TransactionKind::ReadCommitted,
@@ -117,7 +116,7 @@ QTableView* TuFormInputValue::MakeGrid(TIntakeListModel* model)
         QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
         const QModelIndex current = grid->currentIndex();
         if (chosen == all || chosen == none) {
-            BusyCursor busy;
+            const TBusyCursor busy;
             model->SetAllActive(chosen == all);
             grid->setCurrentIndex(current);
         } else if (chosen == remove
@@ -292,9 +291,9 @@ void TuFormInputValue::BuildControls()
         status->addWidget(bar, 1);
         return bar;
     };
-    m_barFiles = addBar(QStringLiteral("Файлове"));
-    m_barSheets = addBar(QStringLiteral("Листове"));
-    m_barTables = addBar(QStringLiteral("Таблици"));
+    m_barFiles = addBar(IntakeMessages::BarFiles());
+    m_barSheets = addBar(IntakeMessages::BarSheets());
+    m_barTables = addBar(IntakeMessages::BarTables());
     layout->addWidget(status);
     UpdateFooters();
 }
@@ -404,10 +403,10 @@ void TuFormInputValue::OpenChecksEditor()
 
 void TuFormInputValue::BuildFileList()
 {
-    BusyCursor busy;
+    const TDialogFeedback::TRun run(*m_feedback);
     TFileListBuilder builder(*m_transaction, *m_settings);
     try {
-        builder.BuildFileList(eDir->text(), m_lists.files, *this);
+        builder.BuildFileList(eDir->text(), m_lists.files, *m_feedback);
     } catch (...) {
         m_files->Reload();
         UpdateFooters();
@@ -453,7 +452,7 @@ void TuFormInputValue::RunChecks()
     if (m_lists.files.isEmpty() || m_running)
         return;
     m_running = true;
-    BusyCursor busy;
+    const TBusyCursor busy;
     const QModelIndex current = gridFiles->currentIndex();
     gridFiles->setUpdatesEnabled(false);
     try {
@@ -489,18 +488,16 @@ void TuFormInputValue::Process()
     if (m_running)
         return;
     m_running = true;
-    m_cancel = false;
     btnProcess->setEnabled(false);
     TFormInfo info(this);
-    m_info = &info;
-    for (QProgressBar* bar : {m_barFiles, m_barSheets, m_barTables})
-        bar->setValue(0);
+    m_feedback->SetInfoWindow(&info);
 
     QString error;
     try {
-        BusyCursor busy;
+        const TDialogFeedback::TRun feedbackRun(*m_feedback);
         std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(m_settings->Reader());
-        TIntakeRun run(*m_transaction, *reader, *this, *m_settings, m_lists);
+        TIntakeRun run(*m_transaction, *reader, *m_feedback, *m_settings, m_lists);
+        run.SetFileRowChanged([this](int row) { m_files->RowChanged(row); });
         gridSheets->setUpdatesEnabled(false);
         gridTables->setUpdatesEnabled(false);
         if (pages->currentIndex() == 1) {
@@ -521,8 +518,8 @@ void TuFormInputValue::Process()
     if (m_settings->ShowInfo())
         info.exec();
     else
-        Information(IntakeMessages::Finished());
-    m_info = nullptr;
+        m_feedback->Information(IntakeMessages::Finished());
+    m_feedback->SetInfoWindow(nullptr);
     if (!error.isEmpty())
         ShowErrorBox(this, error);
 }
@@ -543,7 +540,7 @@ void TuFormInputValue::closeEvent(QCloseEvent* event)
     // Closing during a run would free what the run works on: refused, and
     // taken as a request to stop after the current file.
     if (m_running) {
-        m_cancel = true;
+        m_feedback->RequestStop();
         event->ignore();
         return;
     }
@@ -554,7 +551,7 @@ void TuFormInputValue::closeEvent(QCloseEvent* event)
 void TuFormInputValue::reject()
 {
     if (m_running) {
-        m_cancel = true;
+        m_feedback->RequestStop();
         return;
     }
     SavePickers();
@@ -566,68 +563,6 @@ void TuFormInputValue::UpdateFooters()
     m_filesFooter->setText(QStringLiteral("Файлове: %1").arg(m_lists.files.size()));
     m_sheetsFooter->setText(QString::number(m_lists.sheets.size()));
     m_tablesFooter->setText(QString::number(m_lists.tables.size()));
-}
-
-QProgressBar* TuFormInputValue::Bar(TProgressBar bar) const
-{
-    switch (bar) {
-    case TProgressBar::Files: return m_barFiles;
-    case TProgressBar::Sheets: return m_barSheets;
-    case TProgressBar::Tables: return m_barTables;
-    }
-    return m_barFiles;
-}
-
-bool TuFormInputValue::Confirm(const QString& question)
-{
-    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel)
-           == QMessageBox::Ok;
-}
-
-void TuFormInputValue::Warning(const QString& text)
-{
-    QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
-}
-
-void TuFormInputValue::Error(const QString& text)
-{
-    QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
-}
-
-void TuFormInputValue::Information(const QString& text)
-{
-    QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
-}
-
-void TuFormInputValue::InfoLine(const QString& line)
-{
-    if (m_info)
-        m_info->AddLine(line.toHtmlEscaped());
-}
-
-void TuFormInputValue::Caption(const QString& caption)
-{
-    setWindowTitle(caption);
-}
-
-void TuFormInputValue::ProgressMaximum(TProgressBar bar, int maximum)
-{
-    Bar(bar)->setRange(0, std::max(maximum, 1));
-}
-
-void TuFormInputValue::ProgressPosition(TProgressBar bar, int position)
-{
-    Bar(bar)->setValue(std::min(position, Bar(bar)->maximum()));
-}
-
-void TuFormInputValue::FileRowChanged(int row)
-{
-    m_files->RowChanged(row);
-}
-
-void TuFormInputValue::ProcessEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 } // namespace nolt

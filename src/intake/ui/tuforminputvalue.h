@@ -6,7 +6,6 @@
 // with dialogs; it owns its transaction, rolled back if no run commits.
 #pragma once
 
-#include "intake/intakefeedback.h"
 #include "intake/intakelists.h"
 #include "intake/intakelookups.h"
 
@@ -27,12 +26,12 @@ namespace nolt {
 
 namespace db { class Transaction; }
 struct TAppContext;
-class TFormInfo;
+class TDialogFeedback;
 class TIntakeListModel;
 class TIntakeRun;
 class TIntakeSettings;
 
-class TuFormInputValue : public QDialog, private TIntakeFeedback {
+class TuFormInputValue : public QDialog {
     Q_OBJECT
 public:
     explicit TuFormInputValue(TAppContext& context, QWidget* parent = nullptr);
@@ -64,19 +63,6 @@ protected:
     void reject() override;
 
 private:
-    // TIntakeFeedback
-    bool Confirm(const QString& question) override;
-    void Warning(const QString& text) override;
-    void Error(const QString& text) override;
-    void Information(const QString& text) override;
-    void InfoLine(const QString& line) override;
-    void Caption(const QString& caption) override;
-    void ProgressMaximum(TProgressBar bar, int maximum) override;
-    void ProgressPosition(TProgressBar bar, int position) override;
-    void FileRowChanged(int row) override;
-    void ProcessEvents() override;
-    bool CancelRequested() override { return m_cancel; }
-
     void BuildControls();
     QTableView* MakeGrid(TIntakeListModel* model);
     void ReportChanged();
@@ -89,7 +75,6 @@ private:
     qint64 ReportId() const;
     qint64 PeriodId() const;
     void UpdateFooters();
-    QProgressBar* Bar(TProgressBar bar) const;
 
     TAppContext& m_context;
     std::unique_ptr<TIntakeSettings> m_defaultSettings;   // when the program has none
@@ -108,11 +93,10 @@ private:
     QProgressBar* m_barFiles = nullptr;
     QProgressBar* m_barSheets = nullptr;
     QProgressBar* m_barTables = nullptr;
-    TFormInfo* m_info = nullptr;
+    std::unique_ptr<TDialogFeedback> m_feedback;
     bool m_created = false;
     bool m_shown = false;
     bool m_running = false;
-    bool m_cancel = false;
 };
 
 } // namespace nolt
