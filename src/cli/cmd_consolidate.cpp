@@ -1,5 +1,6 @@
 // consolidate: fills the report's consolidation template with the sums of a
 // period and saves the result to a file (the format follows its extension).
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
@@ -34,19 +35,14 @@ int runConsolidate(CliArgs& args)
     db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
     TConsolidation consolidation(transaction);
 
+    const TReportInfo report = ReportByName(transaction, reportName);
     TConsolidation::Options options;
-    options.reportId = cliReportId(transaction, reportName);
-    options.periodId = cliPeriodId(transaction, periodName);
+    options.reportId = report.id;
+    options.periodId = PeriodByName(transaction, periodName).id;
     options.overrideFormulas = overrideFormulas;
-    if (!templateArg.isEmpty()) {
-        options.templatePath = QFileInfo(templateArg).absoluteFilePath();
-    } else {
-        for (const ConsolidationReport& r : consolidation.reports()) {
-            if (r.id == options.reportId)
-                options.templatePath
-                    = ExpandPathMacros(r.defaultFilePath, PathMacroFolders::current(GetDataFolder()));
-        }
-    }
+    options.templatePath = templateArg.isEmpty()
+        ? ExpandPathMacros(report.templatePath, PathMacroFolders::current(GetDataFolder()))
+        : QFileInfo(templateArg).absoluteFilePath();
     const QStringList failures
         = TConsolidation::Validate(options.templatePath, options.reportId, options.periodId);
     if (!failures.isEmpty())

@@ -1,6 +1,7 @@
 // intake: takes a folder of division workbooks (.xls, .xlsx, .ods, .zip) into the
 // database for a report and a period, as "Добавяне на данни" does, with the
 // questions answered by flags and the information lines printed.
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clierror.h"
 #include "cli/clilookup.h"
@@ -70,7 +71,7 @@ int runIntake(CliArgs& args)
     // As in the window: read committed, and whatever no file committed is
     // rolled back at the end.
     db::Transaction transaction(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
-    const qint64 reportId = cliReportId(transaction, reportName);
+    const qint64 reportId = ReportByName(transaction, reportName).id;
     const qint64 periodId = AddTypedPeriod(transaction, periodName);
 
     // The question about earlier data is answered by --overwrite.

@@ -1,5 +1,6 @@
 // status: which divisions have submitted a report for a period, one line
 // each: code, name, Да/Не (tab-separated).
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
@@ -19,8 +20,8 @@ int runStatus(CliArgs& args)
     db::Connection connection;
     connection.open(params);
     db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
-    const qint64 reportId = cliReportId(transaction, reportName);
-    const qint64 periodId = cliPeriodId(transaction, periodName);
+    const qint64 reportId = ReportByName(transaction, reportName).id;
+    const qint64 periodId = PeriodByName(transaction, periodName).id;
     for (const SubmissionRow& row : TSubmissionStatus(transaction).Query(reportId, periodId))
         cliOut(row.divShif + QLatin1Char('\t') + row.divLongName + QLatin1Char('\t') + row.haveReport());
     return 0;

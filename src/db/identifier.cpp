@@ -10,7 +10,8 @@ namespace {
 
 bool isQuoted(const QString &name)
 {
-    static const QRegularExpression quoted(QStringLiteral(R"(^"[^"]{1,63}"$)"));
+    // \A and \z: "$" would also match before a final line break.
+    static const QRegularExpression quoted(QStringLiteral(R"(\A"[^"]{1,63}"\z)"));
     return quoted.match(name).hasMatch();
 }
 
@@ -18,7 +19,7 @@ bool isQuoted(const QString &name)
 
 QString checkedIdentifier(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_$]{0,62}$)"));
+    static const QRegularExpression plain(QStringLiteral(R"(\A[A-Za-z][A-Za-z0-9_$]{0,62}\z)"));
     if (plain.match(name).hasMatch() || isQuoted(name))
         return name;
     throw DbError(QStringLiteral("Invalid database object name: %1").arg(name));

@@ -5,7 +5,7 @@
 #include "intake/divisioncode.h"
 #include "intake/intakemessages.h"
 #include "intake/intakesettings.h"
-#include "intake/nextgeneratorvalue.h"
+#include "db/generator.h"
 
 #include <QDir>
 
@@ -111,7 +111,7 @@ const TFileListBuilder::Division* TFileListBuilder::FindDivision(const QString& 
 
 qint64 TFileListBuilder::InsertDivision(const QString* longName)
 {
-    const qint64 id = NextGeneratorValue(m_transaction, QStringLiteral("GEN_DIV_ID"), 1);
+    const qint64 id = db::Generator::next(m_transaction, QStringLiteral("GEN_DIV_ID"));
     db::Query query(m_transaction);
     if (longName) {
         query.execute(QStringLiteral("insert into DIVISIONS(DIV_ID,DIV_LONG_NAME,FROM_INPUT_VALUES) "

@@ -6,7 +6,7 @@
 #include "db/transaction.h"
 #include "intake/celldatawriter.h"
 #include "intake/cellnumber.h"
-#include "intake/intakelookups.h"
+#include "appcore/lookups.h"
 #include "intake/intakemessages.h"
 #include "intake/intakesettings.h"
 #include "intake/sheetdefinition.h"
@@ -130,18 +130,18 @@ TFileProcessor::Result TFileProcessor::ProcessFile(const QString& path, qint64 d
 
 void TFileProcessor::ReadDivisionName(qint64 divId, TFileRow& row, int rowIndex)
 {
-    const TDivisionNameCell cell = LoadDivisionNameCell(m_transaction, m_reportId);
-    if (!cell.sheet.isEmpty()) {
-        m_reader.SelectSheet(cell.sheet);
+    const TReportInfo report = ReportById(m_transaction, m_reportId);
+    if (!report.divNameSheet.isEmpty()) {
+        m_reader.SelectSheet(report.divNameSheet);
     } else {
         // Nothing names the sheet: read the cell on the workbook's first sheet.
         const QStringList sheets = m_reader.SheetNames();
         if (!sheets.isEmpty())
             m_reader.SelectSheet(sheets.first());
     }
-    if (cell.address.isEmpty())
+    if (report.divNameAddress.isEmpty())
         return;
-    row.divName = m_reader.RangeValue(cell.address).toText();
+    row.divName = m_reader.RangeValue(report.divNameAddress).toText();
     db::Query query(m_transaction);
     query.execute(QStringLiteral("update divisions set div_long_name=:name where div_id=:id"),
                   {{QStringLiteral("name"), row.divName.left(kDivisionNameLength)}, {QStringLiteral("id"), divId}});

@@ -3,6 +3,8 @@
 // (mdTable). They live as long as the window and drive the run.
 #pragma once
 
+#include "appcore/reportrows.h"
+
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -19,30 +21,6 @@ struct TFileRow {
     TFileType fileType = TFileType::Xls;
     qint64 divId = 0;            // DivID; 0 when the file found no division
     QString divName;             // DIV_NAME, the text shown as the division
-};
-
-// One sheet of the report that owns data cells (SHEETS).
-struct TSheetRow {
-    qint64 id = 0;               // ID = SHEET_ID
-    bool active = true;
-    QString xlsName;             // XLS_NAME = SHEET_XLS_NAME
-    int dinFrom = 0;
-    int dinTo = 0;
-    int dinStep = 0;
-    int dinColumn = 0;
-    QString dinKey;              // DIN_KEY: "Shif", "Name" or empty
-};
-
-// One generated, active user-defined table of the report (TABLES).
-struct TTableRow {
-    bool active = true;          // ACTIVE
-    qint64 tblId = 0;
-    QString tblName;
-    int critCell = 0;
-    QString critExp;
-    QString sheetName;
-    qint64 tblBegin = 0;
-    qint64 tblEnd = 0;
 };
 
 struct TIntakeLists {

@@ -16,10 +16,6 @@ namespace nolt {
 
 namespace {
 
-const QString kReportsSql = QStringLiteral(
-    "select REPORT_ID, REPORT_NAME, REPORT_DESC, DAFAULT_FILE_PATH\n"
-    "from REPORT order by report_id");
-
 const QString kSheetsSql = QStringLiteral(
     "select distinct s.sheet_xls_name,s.sheet_id, s.SUMMARY_REPORT, s.DIN_KEY\n"
     "from sheets s, data_cells d\n"
@@ -81,50 +77,17 @@ TConsolidation::TConsolidation(db::Transaction& transaction)
 {
 }
 
-QList<ConsolidationReport> TConsolidation::reports() const
+QList<TSheetRow> TConsolidation::LoadSheets(qint64 reportId) const
 {
-    QList<ConsolidationReport> out;
-    db::Query q(m_transaction, kReportsSql);
-    q.execute();
-    while (q.next()) {
-        ConsolidationReport r;
-        r.id = q.value(0).toLongLong();
-        r.name = q.value(1).toString();
-        r.description = q.value(2).toString();
-        r.defaultFilePath = q.value(3).toString();
-        out.append(r);
-    }
-    return out;
-}
-
-QList<ConsolidationPeriod> TConsolidation::periods() const
-{
-    QList<ConsolidationPeriod> out;
-    db::Query q(m_transaction, QStringLiteral("select * from PERIODS"));
-    q.execute();
-    while (q.next()) {
-        ConsolidationPeriod p;
-        p.id = q.value(QStringLiteral("PERIOD_ID")).toLongLong();
-        p.name = q.value(QStringLiteral("PERIOD_NAME")).toString();
-        const QString fmt = QStringLiteral("dd.MM.yyyy");
-        p.caption = p.name + QLatin1Char(' ') + q.value(QStringLiteral("PERIOD_BEGIN")).toDate().toString(fmt)
-            + QLatin1Char(' ') + q.value(QStringLiteral("PERIOD_END")).toDate().toString(fmt);
-        out.append(p);
-    }
-    return out;
-}
-
-QList<ConsolidationSheet> TConsolidation::LoadSheets(qint64 reportId) const
-{
-    QList<ConsolidationSheet> out;
+    QList<TSheetRow> out;
     db::Query q(m_transaction, kSheetsSql);
     q.setParam(QStringLiteral("report_id"), reportId);
     q.execute();
     while (q.next()) {
-        ConsolidationSheet s;
+        TSheetRow s;
         s.id = q.value(QStringLiteral("SHEET_ID")).toLongLong();
         const QVariant summary = q.value(QStringLiteral("SUMMARY_REPORT"));
-        s.active = summary.isValid() ? summary.toInt() : 1;
+        s.active = !summary.isValid() || summary.toInt() == 1;
         s.xlsName = q.value(QStringLiteral("SHEET_XLS_NAME")).toString();
         s.dinKey = q.value(QStringLiteral("DIN_KEY")).toString();
         out.append(s);
@@ -132,16 +95,16 @@ QList<ConsolidationSheet> TConsolidation::LoadSheets(qint64 reportId) const
     return out;
 }
 
-QList<ConsolidationTable> TConsolidation::LoadTables(qint64 reportId) const
+QList<TTableRow> TConsolidation::LoadTables(qint64 reportId) const
 {
-    QList<ConsolidationTable> out;
+    QList<TTableRow> out;
     db::Query q(m_transaction,
                 QStringLiteral("select * from tables where report_id=") + QString::number(reportId)
                     + QStringLiteral(" order by tbl_id"));
     q.execute();
     while (q.next()) {
-        ConsolidationTable t;
-        t.active = 1;
+        TTableRow t;
+        t.active = true;
         t.tblId = q.value(QStringLiteral("TBL_ID")).toLongLong();
         t.tblName = q.value(QStringLiteral("TBL_NAME")).toString();
         t.sheetName = q.value(QStringLiteral("SHEET_NAME")).toString();
@@ -177,8 +140,8 @@ QStringList TConsolidation::Validate(const QString& templatePath, qint64 reportI
     return failures;
 }
 
-void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QList<ConsolidationSheet>& sheets,
-                         const QList<ConsolidationTable>& tables, TRunFeedback& feedback)
+void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QList<TSheetRow>& sheets,
+                         const QList<TTableRow>& tables, TRunFeedback& feedback)
 {
     feedback.ProgressStart(ConsolidationBars::Sheets(), static_cast<int>(sheets.size()));
     feedback.ProgressStart(ConsolidationBars::Tables(), static_cast<int>(tables.size()));
@@ -201,22 +164,22 @@ void TConsolidation::Run(TSpreadsheet& sheet, const Options& options, const QLis
     // The period's values are read once for all sheets, and only when a
     // sheet is ticked.
     std::optional<TPeriodSums> sums;
-    for (const ConsolidationSheet& row : sheets) {
-        if (row.active == 1 && !sums)
+    for (const TSheetRow& row : sheets) {
+        if (row.active && !sums)
             sums.emplace(m_transaction, options.periodId);
         fillSheet(sheet, options, row, sums ? &*sums : nullptr, feedback);
     }
 
-    for (const ConsolidationTable& row : tables) {
+    for (const TTableRow& row : tables) {
         if (!fillTable(sheet, options, row, feedback))
             break;
     }
 }
 
-void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
+void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, const TSheetRow& row,
                                const TPeriodSums* sums, TRunFeedback& feedback)
 {
-    if (row.active != 1) {
+    if (!row.active) {
         Step(feedback, ConsolidationBars::Sheets());
         return;
     }
@@ -252,10 +215,10 @@ void TConsolidation::fillSheet(TSpreadsheet& sheet, const Options& options, cons
     Step(feedback, ConsolidationBars::Sheets());
 }
 
-bool TConsolidation::fillTable(TSpreadsheet& sheet, const Options& options, const ConsolidationTable& row,
+bool TConsolidation::fillTable(TSpreadsheet& sheet, const Options& options, const TTableRow& row,
                                TRunFeedback& feedback)
 {
-    if (row.active != 1) {
+    if (!row.active) {
         Step(feedback, ConsolidationBars::Tables());
         return true;
     }

@@ -6,6 +6,8 @@
 // the transaction and spreadsheet its caller gives it.
 #pragma once
 
+#include "appcore/reportrows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,51 +28,14 @@ inline QString Sheets() { return QStringLiteral("Листове"); }
 inline QString Tables() { return QStringLiteral("Таблици"); }
 } // namespace ConsolidationBars
 
-// One row of the sheet list: a sheet of the report that owns data cells.
-struct ConsolidationSheet {
-    qint64 id = 0;
-    int active = 1;
-    QString xlsName;
-    QString dinKey;
-};
-
-// One row of the table list: a user-defined table of the report.
-struct ConsolidationTable {
-    int active = 1;
-    qint64 tblId = 0;
-    QString tblName;
-    QString sheetName;        // the sheet the table's rows come from
-    qint64 tblBegin = 0;
-    qint64 tblEnd = 0;
-    QString sheetSprName;     // the template sheet to list them on, when given
-    qint64 sheetSprBegin = 0; // the first template row, when in 1..65535
-    int divCol = 0;           // the column of the division label, when in 1..255
-};
-
-struct ConsolidationReport {
-    qint64 id = 0;
-    QString name;
-    QString description;
-    QString defaultFilePath;  // the template, in macro form
-};
-
-struct ConsolidationPeriod {
-    qint64 id = 0;
-    QString name;
-    QString caption;          // name, begin and end date separated by blanks
-};
-
 class TConsolidation {
 public:
     explicit TConsolidation(db::Transaction& transaction);
 
-    QList<ConsolidationReport> reports() const;
-    QList<ConsolidationPeriod> periods() const;
-
     // The sheets of the report that own data cells, ticked unless their
     // SUMMARY_REPORT is set to something other than 1.
-    QList<ConsolidationSheet> LoadSheets(qint64 reportId) const;
-    QList<ConsolidationTable> LoadTables(qint64 reportId) const;
+    QList<TSheetRow> LoadSheets(qint64 reportId) const;
+    QList<TTableRow> LoadTables(qint64 reportId) const;
 
     // Makes the chosen template the report's default at once (commit retaining).
     void StoreTemplatePath(qint64 reportId, const QString& collapsedPath);
@@ -91,14 +56,14 @@ public:
     // showing or saving the workbook is left to the caller. Errors of the
     // spreadsheet (a missing sheet, an unreadable template) and of the
     // database end the run and propagate; single-cell write failures don't.
-    void Run(TSpreadsheet& sheet, const Options& options, const QList<ConsolidationSheet>& sheets,
-             const QList<ConsolidationTable>& tables, TRunFeedback& feedback);
+    void Run(TSpreadsheet& sheet, const Options& options, const QList<TSheetRow>& sheets,
+             const QList<TTableRow>& tables, TRunFeedback& feedback);
 
 private:
-    void fillSheet(TSpreadsheet& sheet, const Options& options, const ConsolidationSheet& row,
+    void fillSheet(TSpreadsheet& sheet, const Options& options, const TSheetRow& row,
                    const TPeriodSums* sums, TRunFeedback& feedback);
     // False when the tables phase must end (a source sheet is unknown).
-    bool fillTable(TSpreadsheet& sheet, const Options& options, const ConsolidationTable& row,
+    bool fillTable(TSpreadsheet& sheet, const Options& options, const TTableRow& row,
                    TRunFeedback& feedback);
 
     db::Transaction& m_transaction;

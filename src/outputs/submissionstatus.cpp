@@ -28,31 +28,6 @@ TSubmissionStatus::TSubmissionStatus(db::Transaction& transaction)
 {
 }
 
-namespace {
-QList<QPair<qint64, QString>> idNames(db::Transaction& transaction, const QString& sql, const QString& id,
-                                      const QString& name)
-{
-    QList<QPair<qint64, QString>> out;
-    db::Query q(transaction, sql);
-    q.execute();
-    while (q.next())
-        out.append({q.value(id).toLongLong(), q.value(name).toString()});
-    return out;
-}
-} // namespace
-
-QList<QPair<qint64, QString>> TSubmissionStatus::Reports() const
-{
-    return idNames(m_transaction, QStringLiteral("select * from REPORT"), QStringLiteral("REPORT_ID"),
-                   QStringLiteral("REPORT_NAME"));
-}
-
-QList<QPair<qint64, QString>> TSubmissionStatus::Periods() const
-{
-    return idNames(m_transaction, QStringLiteral("select * from PERIODS"), QStringLiteral("PERIOD_ID"),
-                   QStringLiteral("PERIOD_NAME"));
-}
-
 QList<SubmissionRow> TSubmissionStatus::Query(qint64 reportId, qint64 periodId) const
 {
     QList<SubmissionRow> out;

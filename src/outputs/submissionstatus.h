@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace nolt {
@@ -25,9 +24,6 @@ struct SubmissionRow {
 class TSubmissionStatus {
 public:
     explicit TSubmissionStatus(db::Transaction& transaction);
-    // The pickers' lists: id and name of every report and period.
-    QList<QPair<qint64, QString>> Reports() const;
-    QList<QPair<qint64, QString>> Periods() const;
     // Rows in the order the database returns them.
     QList<SubmissionRow> Query(qint64 reportId, qint64 periodId) const;
 

@@ -10,6 +10,7 @@
 #include "ui/dialogfeedback.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
+#include "ui/picker.h"
 #include "ui/selections.h"
 
 #include <QApplication>
@@ -140,28 +141,16 @@ void TuFormObedinenie::showEvent(QShowEvent* event)
         return;
     m_restored = true;
     try {
-        m_reports = m_logic->reports();
-        m_periods = m_logic->periods();
+        // The stored report and period are chosen again (the report's
+        // change fills the lists and the template path).
+        m_reports = LoadReports(*m_transaction);
+        FillPicker(cbReport, PickItems(m_reports), m_context.storage, kStoragePath);
+        FillPicker(cbPeriod, PickItems(LoadPeriods(*m_transaction)), m_context.storage, kStoragePath);
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
-    {
-        const QSignalBlocker blockReport(cbReport);
-        const QSignalBlocker blockPeriod(cbPeriod);
-        for (const ConsolidationReport& r : m_reports)
-            cbReport->addItem(r.name);
-        for (const ConsolidationPeriod& p : m_periods)
-            cbPeriod->addItem(p.caption);
-        cbReport->setCurrentIndex(-1);
-        cbPeriod->setCurrentIndex(-1);
-    }
-    m_reportId = 0;
-    m_periodId = 0;
-    if (m_context.storage) {
-        RestoreSelections(this, *m_context.storage, kStoragePath, {QStringLiteral("cbReport"), QStringLiteral("cbPeriod")});
-        cbOverrideFormules->setChecked(
-            m_context.storage->ReadBool(StoragePath(kStoragePath, kOverrideKey), false));
-    }
+    if (m_context.storage)
+        cbOverrideFormules->setChecked(m_context.storage->ReadBool(StoragePath(kStoragePath, kOverrideKey), false));
 }
 
 void TuFormObedinenie::done(int result)
@@ -179,7 +168,7 @@ void TuFormObedinenie::reportChanged(int index)
 {
     if (index < 0 || index >= m_reports.size())
         return;
-    const ConsolidationReport& report = m_reports[index];
+    const TReportInfo& report = m_reports[index];
     m_reportId = report.id;
     try {
         m_sheets = m_logic->LoadSheets(m_reportId);
@@ -188,20 +177,19 @@ void TuFormObedinenie::reportChanged(int index)
         ShowErrorBox(this, e);
     }
     QList<QPair<QString, bool>> rows;
-    for (const ConsolidationSheet& s : m_sheets)
-        rows.append({s.xlsName, s.active == 1});
+    for (const TSheetRow& s : m_sheets)
+        rows.append({s.xlsName, s.active});
     gridSheets->SetRows(rows);
     rows.clear();
-    for (const ConsolidationTable& t : m_tables)
-        rows.append({t.tblName, t.active == 1});
+    for (const TTableRow& t : m_tables)
+        rows.append({t.tblName, t.active});
     gridTables->SetRows(rows);
-    eFileName->setText(report.defaultFilePath);
+    eFileName->setText(report.templatePath);
 }
 
-void TuFormObedinenie::periodChanged(int index)
+void TuFormObedinenie::periodChanged()
 {
-    if (index >= 0 && index < m_periods.size())
-        m_periodId = m_periods[index].id;
+    m_periodId = PickedId(cbPeriod);
 }
 
 QString TuFormObedinenie::expandedTemplatePath() const
@@ -228,7 +216,7 @@ void TuFormObedinenie::ChooseTemplate(const QString& fileName)
         m_logic->StoreTemplatePath(m_reportId, collapsed);
         const int index = cbReport->currentIndex();
         if (index >= 0 && index < m_reports.size())
-            m_reports[index].defaultFilePath = collapsed;
+            m_reports[index].templatePath = collapsed;
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
@@ -244,16 +232,16 @@ void TuFormObedinenie::Process()
     }
 
     // Only the rows still listed take part, with the ticks the user left.
-    QList<ConsolidationSheet> sheets;
+    QList<TSheetRow> sheets;
     for (const auto& [position, checked] : gridSheets->Rows()) {
-        ConsolidationSheet s = m_sheets.value(position);
-        s.active = checked ? 1 : 0;
+        TSheetRow s = m_sheets.value(position);
+        s.active = checked;
         sheets.append(s);
     }
-    QList<ConsolidationTable> tables;
+    QList<TTableRow> tables;
     for (const auto& [position, checked] : gridTables->Rows()) {
-        ConsolidationTable t = m_tables.value(position);
-        t.active = checked ? 1 : 0;
+        TTableRow t = m_tables.value(position);
+        t.active = checked;
         tables.append(t);
     }
 
@@ -270,8 +258,8 @@ void TuFormObedinenie::Process()
         ShowErrorBox(this, failure);
 }
 
-QString TuFormObedinenie::Fill(const QString& templatePath, const QList<ConsolidationSheet>& sheets,
-                               const QList<ConsolidationTable>& tables)
+QString TuFormObedinenie::Fill(const QString& templatePath, const QList<TSheetRow>& sheets,
+                               const QList<TTableRow>& tables)
 {
     const TDialogFeedback::TRun run(*m_feedback);
     QString failure;

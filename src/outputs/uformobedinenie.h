@@ -4,6 +4,7 @@
 // TConsolidation's; the window binds controls and shows progress.
 #pragma once
 
+#include "appcore/lookups.h"
 #include "outputs/consolidation.h"
 
 #include <QDialog>
@@ -65,21 +66,20 @@ protected:
 private:
     void buildLayout();
     void reportChanged(int index);
-    void periodChanged(int index);
+    void periodChanged();
     void browseTemplate();
     QString expandedTemplatePath() const;
     // One run over the template: its error text, empty when it went through.
-    QString Fill(const QString& templatePath, const QList<ConsolidationSheet>& sheets,
-                 const QList<ConsolidationTable>& tables);
+    QString Fill(const QString& templatePath, const QList<TSheetRow>& sheets,
+                 const QList<TTableRow>& tables);
 
 
     TAppContext& m_context;
     std::unique_ptr<db::Transaction> m_transaction;
     std::unique_ptr<TConsolidation> m_logic;
-    QList<ConsolidationReport> m_reports;
-    QList<ConsolidationPeriod> m_periods;
-    QList<ConsolidationSheet> m_sheets;
-    QList<ConsolidationTable> m_tables;
+    QVector<TReportInfo> m_reports;
+    QList<TSheetRow> m_sheets;
+    QList<TTableRow> m_tables;
     qint64 m_reportId = 0;
     qint64 m_periodId = 0;
     bool m_restored = false;

@@ -4,6 +4,7 @@
 #include "ui/appcontext.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
+#include "ui/picker.h"
 #include "ui/selections.h"
 
 #include <QComboBox>
@@ -60,14 +61,6 @@ TuFormPredali::TuFormPredali(TAppContext& context, QWidget* parent)
     layout->addWidget(grid);
     layout->addLayout(buttons);
 
-    connect(cbReport, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0 && i < m_reports.size())
-            m_reportId = m_reports[i].first;
-    });
-    connect(cbPeriod, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0 && i < m_periods.size())
-            m_periodId = m_periods[i].first;
-    });
     connect(btnProcess, &QPushButton::clicked, this, &TuFormPredali::Process);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
     resize(640, 520);
@@ -83,23 +76,15 @@ void TuFormPredali::showEvent(QShowEvent* event)
         return;
     m_restored = true;
     try {
-        m_periods = m_logic->Periods();
-        m_reports = m_logic->Reports();
+        // This window's period picker shows the names alone.
+        QVector<TPickItem> periods;
+        for (const TPeriodInfo& period : LoadPeriods(*m_transaction))
+            periods.append({period.id, period.name});
+        FillPicker(cbReport, PickItems(LoadReports(*m_transaction)), m_context.storage, kStoragePath);
+        FillPicker(cbPeriod, periods, m_context.storage, kStoragePath);
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
-    {
-        const QSignalBlocker blockReport(cbReport);
-        const QSignalBlocker blockPeriod(cbPeriod);
-        for (const auto& r : m_reports)
-            cbReport->addItem(r.second);
-        for (const auto& p : m_periods)
-            cbPeriod->addItem(p.second);
-        cbReport->setCurrentIndex(-1);
-        cbPeriod->setCurrentIndex(-1);
-    }
-    if (m_context.storage)
-        RestoreSelections(this, *m_context.storage, kStoragePath, kPickers);
 }
 
 void TuFormPredali::done(int result)
@@ -113,7 +98,7 @@ void TuFormPredali::Process()
 {
     QList<SubmissionRow> rows;
     try {
-        rows = m_logic->Query(m_reportId, m_periodId);
+        rows = m_logic->Query(PickedId(cbReport), PickedId(cbPeriod));
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
         return;

@@ -43,10 +43,6 @@ private:
     TAppContext& m_context;
     std::unique_ptr<db::Transaction> m_transaction;
     std::unique_ptr<TSubmissionStatus> m_logic;
-    QList<QPair<qint64, QString>> m_reports;
-    QList<QPair<qint64, QString>> m_periods;
-    qint64 m_reportId = 0;
-    qint64 m_periodId = 0;
     bool m_restored = false;
 };
 

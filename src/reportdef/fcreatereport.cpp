@@ -3,13 +3,13 @@
 
 #include "connection/datafolder.h"
 #include "db/connection.h"
-#include "db/query.h"
 #include "db/transaction.h"
 #include "intake/intakesettings.h"
 #include "ui/appcontext.h"
 #include "ui/dialogfeedback.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
+#include "ui/picker.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -198,16 +198,11 @@ void TfCreateReport::showEvent(QShowEvent* event)
 
 void TfCreateReport::RefillReports()
 {
+    const QVector<TPickItem> reports = PickItems(LoadReports(*m_transaction));
     lbReport->clear();
-    DBComboBox->clear();
-    db::Query query(*m_transaction, QStringLiteral("select REPORT_ID, REPORT_NAME, REPORT_DESC from REPORT"));
-    query.execute();
-    while (query.next()) {
-        const QString name = query.value(1).toString();
-        lbReport->addItem(name);
-        DBComboBox->addItem(name, query.value(0));
-    }
-    DBComboBox->setCurrentIndex(-1);
+    for (const TPickItem& report : reports)
+        lbReport->addItem(report.text);
+    FillPicker(DBComboBox, reports);
 }
 
 void TfCreateReport::sourceChanged()

@@ -81,13 +81,14 @@ public:
 protected:
     // Shows one message box; windows whose tests catch messages override it.
     virtual void ShowMessage(TMessageKind kind, const QString& text);
+    // The title the message boxes carry.
+    QString MessageTitle() const;
 
 private:
     // Lifts the busy cursor and hides open progress windows while a dialog
     // waits for the user.
     class TDialogPause;
 
-    QString MessageTitle() const;
     QProgressDialog* ProgressWindow(const QString& bar);
 
     QPointer<QWidget> m_window;

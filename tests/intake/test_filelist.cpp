@@ -6,7 +6,8 @@
 #include "intake/filelistbuilder.h"
 #include "intake/intakeerror.h"
 #include "intake/intakelookups.h"
-#include "intake/nextgeneratorvalue.h"
+#include "appcore/lookups.h"
+#include "db/generator.h"
 
 namespace nolt {
 namespace {
@@ -142,15 +143,17 @@ TEST_F(FileListTest, PickersAndLists)
     }
     EXPECT_EQ(LoadIntakeSheets(*tr, reportId).size(), 2);   // a sheet without data cells is not listed
 
-    const QVector<TPickItem> divisions = LoadDivisionPicker(*tr);
+    const QVector<TPickItem> divisions = PickItems(LoadDivisions(*tr));
     ASSERT_EQ(divisions.size(), 2);
     EXPECT_EQ(divisions[0].text, QStringLiteral("101 Първо"));
 
-    const qint64 first = NextGeneratorValue(*tr, QStringLiteral("GEN_DIV_ID"), 1);
-    EXPECT_EQ(NextGeneratorValue(*tr, QStringLiteral("GEN_DIV_ID"), 5), first + 5);
-    EXPECT_THROW(NextGeneratorValue(*tr, QStringLiteral("GEN\" , 1) from rdb$database --"), 1), TIntakeError);
-    EXPECT_THROW(NextGeneratorValue(*tr, QStringLiteral("GEN_DIV_ID\n"), 1), TIntakeError);
-    EXPECT_ANY_THROW(NextGeneratorValue(*tr, QStringLiteral("gen_div_id"), 1));   // quoted: case matters
+    // The divisions the intake creates are numbered from GEN_DIV_ID; a name
+    // that is not a plain identifier never reaches the statement.
+    const qint64 first = db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID"));
+    EXPECT_EQ(db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID"), 5), first + 5);
+    EXPECT_ANY_THROW(db::Generator::next(*tr, QStringLiteral("GEN\" , 1) from rdb$database --")));
+    EXPECT_ANY_THROW(db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID
+")));
 }
 
 } // namespace

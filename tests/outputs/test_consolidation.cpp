@@ -1,6 +1,7 @@
 // Consolidation into a template: sums over every file of the period, kept
 // formulas, ticked sheets, dynamic-area labels and user-table listings,
 // against a real database and an in-memory template.
+#include "appcore/lookups.h"
 #include "outputs/consolidation.h"
 #include "outputsfixture.h"
 #include "spreadsheet/memoryspreadsheet.h"
@@ -50,8 +51,8 @@ protected:
             .setText("Лист1", "$D$3", "константа");
     }
 
-    const TMemoryWorkbook& run(bool overrideFormulas, QList<ConsolidationSheet> sheets = {},
-                               QList<ConsolidationTable> tables = {})
+    const TMemoryWorkbook& run(bool overrideFormulas, QList<TSheetRow> sheets = {},
+                               QList<TTableRow> tables = {})
     {
         TConsolidation c(f.transaction);
         if (sheets.isEmpty())
@@ -99,12 +100,12 @@ TEST_F(ConsolidationTest, SheetListTicksByMarkAndSkipsUntickedSheets)
     f.addSheet(report, "БезКлетки");  // owns no data cells: not listed
 
     TConsolidation c(f.transaction);
-    const QList<ConsolidationSheet> sheets = c.LoadSheets(report);
+    const QList<TSheetRow> sheets = c.LoadSheets(report);
     ASSERT_EQ(sheets.size(), 2);
     EXPECT_EQ(sheets[0].xlsName, "Лист1");
-    EXPECT_EQ(sheets[0].active, 1);  // NULL mark: ticked
+    EXPECT_TRUE(sheets[0].active);  // NULL mark: ticked
     EXPECT_EQ(sheets[1].xlsName, "Изключен");
-    EXPECT_EQ(sheets[1].active, 0);
+    EXPECT_FALSE(sheets[1].active);
     // The template lacks the unticked sheet; skipping it means no error.
     EXPECT_NO_THROW(run(false, sheets));
 }
@@ -126,7 +127,7 @@ TEST_F(ConsolidationTest, ReportWithoutDataCellsOnlyOpensTheTemplate)
 
 TEST_F(ConsolidationTest, MissingTemplateSheetEndsTheRunButRestoresCalculation)
 {
-    QList<ConsolidationSheet> sheets{{sheet, 1, "НямаТакъв", {}}};
+    QList<TSheetRow> sheets{{sheet, true, "НямаТакъв"}};
     EXPECT_THROW(run(false, sheets), SpreadsheetError);
     EXPECT_FALSE(office.isCalculationManual());
 }
@@ -181,7 +182,7 @@ TEST_F(ConsolidationTest, UserTableRowsAreListedWithTheirDivision)
         SCOPED_TRACE(k.sprBegin);
         office.addWorkbook(kTemplate).addSheet("Лист1");
         TConsolidation c(f.transaction);
-        QList<ConsolidationTable> tables = c.LoadTables(report);
+        QList<TTableRow> tables = c.LoadTables(report);
         ASSERT_EQ(tables.size(), 1);
         EXPECT_EQ(tables[0].tblId, tbl);
         tables[0].sheetSprBegin = k.sprBegin;
@@ -204,7 +205,7 @@ TEST_F(ConsolidationTest, UserTableRowsAreListedWithTheirDivision)
 
 TEST_F(ConsolidationTest, UnknownSourceSheetStopsTheTablesPhaseWithItsMessage)
 {
-    QList<ConsolidationTable> tables(2);
+    QList<TTableRow> tables(2);
     tables[0].tblId = 77;
     tables[0].sheetName = "Липсващ";
     tables[1].tblId = 78;
@@ -229,9 +230,9 @@ TEST(ConsolidationPeriods, CaptionShowsNameAndDatesSeparatedByBlanks)
 {
     OutputsFixture f;
     f.addPeriod("Първо тримесечие");
-    TConsolidation c(f.transaction);
-    ASSERT_EQ(c.periods().size(), 1);
-    EXPECT_EQ(c.periods()[0].caption, "Първо тримесечие 01.01.2026 31.03.2026");
+    const QVector<TPeriodInfo> periods = LoadPeriods(f.transaction);
+    ASSERT_EQ(periods.size(), 1);
+    EXPECT_EQ(periods[0].Caption(), "Първо тримесечие 01.01.2026 31.03.2026");
 }
 
 } // namespace

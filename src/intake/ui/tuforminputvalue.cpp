@@ -7,6 +7,7 @@
 #include "intake/divisioncode.h"
 #include "intake/filelistbuilder.h"
 #include "intake/intakemessages.h"
+#include "intake/intakelookups.h"
 #include "intake/intakerun.h"
 #include "intake/intakesettings.h"
 #include "intake/reportlists.h"
@@ -22,6 +23,7 @@
 #include "ui/forminfo.h"
 #include "ui/formmemo.h"
 #include "ui/formstorage.h"
+#include "ui/picker.h"
 #include "ui/selections.h"
 
 #include <QApplication>
@@ -306,9 +308,6 @@ void TuFormInputValue::showEvent(QShowEvent* event)
     m_shown = true;
     try {
         LoadPickers();
-        if (m_context.storage) {
-            RestoreSelections(this, *m_context.storage, kStoragePath, {QStringLiteral("cbReport"), QStringLiteral("cbPeriod")});
-        }
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
@@ -316,29 +315,15 @@ void TuFormInputValue::showEvent(QShowEvent* event)
 
 void TuFormInputValue::LoadPickers()
 {
-    const QSignalBlocker block(cbReport);
-    m_reports = PickItems(LoadReports(*m_transaction));
-    cbReport->clear();
-    for (const TPickItem& item : m_reports)
-        cbReport->addItem(item.text, item.id);
-    cbReport->setCurrentIndex(-1);
-
-    m_periods = PickItems(LoadPeriods(*m_transaction));
-    cbPeriod->clear();
-    for (const TPickItem& item : m_periods)
-        cbPeriod->addItem(item.text, item.id);
-    cbPeriod->setCurrentIndex(-1);
-
-    m_divisions = LoadDivisionPicker(*m_transaction);
-    cbDivision->clear();
-    for (const TPickItem& item : m_divisions)
-        cbDivision->addItem(item.text, item.id);
-    cbDivision->setCurrentIndex(-1);
+    // The stored report and period are chosen again.
+    FillPicker(cbReport, PickItems(LoadReports(*m_transaction)), m_context.storage, kStoragePath);
+    FillPicker(cbPeriod, PickItems(LoadPeriods(*m_transaction)), m_context.storage, kStoragePath);
+    FillPicker(cbDivision, PickItems(LoadDivisions(*m_transaction)));
 }
 
 qint64 TuFormInputValue::ReportId() const
 {
-    return cbReport->currentIndex() >= 0 ? cbReport->currentData().toLongLong() : 0;
+    return PickedId(cbReport);
 }
 
 qint64 TuFormInputValue::PeriodId() const
@@ -368,10 +353,7 @@ void TuFormInputValue::PeriodTyped()
         return;
     try {
         const qint64 id = AddTypedPeriod(*m_transaction, text);
-        m_periods = PickItems(LoadPeriods(*m_transaction));
-        cbPeriod->clear();
-        for (const TPickItem& item : m_periods)
-            cbPeriod->addItem(item.text, item.id);
+        FillPicker(cbPeriod, PickItems(LoadPeriods(*m_transaction)));
         cbPeriod->setCurrentIndex(cbPeriod->findData(id));
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
@@ -385,10 +367,7 @@ void TuFormInputValue::OpenPeriods()
     if (periods.exec() != QDialog::Accepted)
         return;
     try {
-        m_periods = PickItems(LoadPeriods(*m_transaction));
-        cbPeriod->clear();
-        for (const TPickItem& item : m_periods)
-            cbPeriod->addItem(item.text, item.id);
+        FillPicker(cbPeriod, PickItems(LoadPeriods(*m_transaction)));
         cbPeriod->setCurrentIndex(cbPeriod->findData(current));
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);

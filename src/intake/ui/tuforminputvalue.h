@@ -7,7 +7,6 @@
 #pragma once
 
 #include "intake/intakelists.h"
-#include "intake/intakelookups.h"
 
 #include <QDialog>
 
@@ -84,9 +83,6 @@ private:
     TIntakeListModel* m_files = nullptr;
     TIntakeListModel* m_sheets = nullptr;
     TIntakeListModel* m_tables = nullptr;
-    QVector<TPickItem> m_reports;
-    QVector<TPickItem> m_periods;
-    QVector<TPickItem> m_divisions;
     QLabel* m_filesFooter = nullptr;
     QLabel* m_sheetsFooter = nullptr;
     QLabel* m_tablesFooter = nullptr;

@@ -1,12 +1,12 @@
 #include "reportdef/checks/formcheckreport.h"
 
 #include "appcore/settingsstorage.h"
-#include "db/query.h"
 #include "ui/appcontext.h"
 #include "ui/datagrid.h"
 #include "ui/dataset.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
+#include "ui/picker.h"
 #include "ui/recordtoolbar.h"
 #include "ui/selections.h"
 
@@ -125,13 +125,7 @@ void TFormCheckReport::showEvent(QShowEvent* event)
     m_opened = true;
     try {
         // The report list, read on the main transaction.
-        db::Query q(*m_context.mainTransaction);
-        q.execute(QStringLiteral("select * from REPORT"));
-        cbReport->clear();
-        while (q.next())
-            cbReport->addItem(q.value(QStringLiteral("REPORT_NAME")).toString(),
-                              q.value(QStringLiteral("REPORT_ID")));
-        cbReport->setCurrentIndex(-1);
+        FillPicker(cbReport, PickItems(LoadReports(*m_context.mainTransaction)));
         if (m_context.storage)
             grid->RestoreLayout(*m_context.storage, TFormStorage::FormPath(this));
         if (!m_reportName.isEmpty()) {
