@@ -10,7 +10,7 @@
 #include "db/transaction.h"
 #include "outputs/consolidation.h"
 #include "outputs/pathmacros.h"
-#include "spreadsheet/automation/automationspreadsheet.h"
+#include "spreadsheet/spreadsheet.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -48,9 +48,8 @@ int runConsolidate(CliArgs& args)
     if (!failures.isEmpty())
         throw std::runtime_error(failures.join(QStringLiteral("\n")).toStdString());
 
-    TAutomationSpreadsheet::Options officeOptions;
-    officeOptions.display = TAutomationSpreadsheet::Options::Display::Headless;
-    TAutomationSpreadsheet sheet(officeOptions);
+    const std::unique_ptr<TSpreadsheet> office = CreateWriter(WriterDisplay::Headless);
+    TSpreadsheet& sheet = *office;
     sheet.StartReader();
     TConsoleFeedback feedback;
     try {

@@ -1,10 +1,11 @@
 // delete-report: deletes a report with everything defined and collected for
 // it, or with --data-only only the values and files collected for it, as
 // the report settings editor does. Exit 0 when done.
-#include "appcore/runfeedback.h"
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
+#include "cli/consolefeedback.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "reportdef/reportsettings.h"
@@ -13,20 +14,6 @@
 #include <stdexcept>
 
 namespace nolt {
-
-namespace {
-
-// The command line already said yes; messages go to the console.
-class AgreeingConsole : public TRunFeedback {
-public:
-    bool Confirm(const QString&) override { return true; }
-    void Warning(const QString& text) override { cliErr(text); }
-    void Error(const QString& text) override { cliErr(text); }
-    void Information(const QString& text) override { cliOut(text); }
-    void InfoLine(const QString& line) override { cliOut(line); }
-};
-
-} // namespace
 
 int runDeleteReport(CliArgs& args)
 {
@@ -38,8 +25,9 @@ int runDeleteReport(CliArgs& args)
     db::Connection connection;
     connection.open(params);
     db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
-    const qint64 reportId = cliReportId(transaction, reportName);
-    AgreeingConsole console;
+    const qint64 reportId = ReportByName(transaction, reportName).id;
+    // The command line already said yes to the settings editor's questions.
+    TConsoleFeedback console(true);
     TReportSettings settings(transaction, console);
     settings.DropUserTables = &DropReportUserTables;   // no TBL_<n> stays behind
     settings.Open();

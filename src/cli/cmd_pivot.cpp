@@ -9,6 +9,7 @@
 #include "analysis/reportcube.h"
 #include "analysis/savedinquiries.h"
 #include "analysis/tablecube.h"
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clierror.h"
 #include "cli/clilookup.h"
@@ -102,8 +103,8 @@ int runPivot(CliArgs& args)
     db::Connection connection;
     connection.open(params);
     db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
-    const qint64 reportId = cliReportId(transaction, reportName);
-    const qint64 periodId = cliPeriodId(transaction, periodName);
+    const qint64 reportId = ReportByName(transaction, reportName).id;
+    const qint64 periodId = PeriodByName(transaction, periodName).id;
     // The sheet, or the user table, the inquiry reads and keeps its layouts for.
     Sheet sheet;
     if (tableName.isEmpty()) {
@@ -151,7 +152,7 @@ int runPivot(CliArgs& args)
     } else if (suffix == QLatin1String("pdf")) {
         WritePivotPdf(table, out, title);
     } else {
-        std::unique_ptr<TSpreadsheet> writer = CreateSpreadsheet(ReaderKind::Automation);
+        std::unique_ptr<TSpreadsheet> writer = CreateWriter(WriterDisplay::Headless);
         writer->StartReader();
         try {
             WritePivotWorkbook(*writer, table, out);

@@ -1,6 +1,6 @@
 #include "demo/workbookwriter.h"
 
-#include "spreadsheet/automation/automationspreadsheet.h"
+#include "spreadsheet/spreadsheet.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -11,9 +11,7 @@ WorkbookWriter::WorkbookWriter()
 {
     if (!m_work.isValid())
         throw std::runtime_error("Не може да се създаде временна папка.");
-    TAutomationSpreadsheet::Options options;
-    options.display = TAutomationSpreadsheet::Options::Display::Headless;
-    m_office = std::make_unique<TAutomationSpreadsheet>(options);
+    m_office = CreateWriter(WriterDisplay::Headless);
     m_office->StartReader();
 }
 

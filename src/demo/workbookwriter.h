@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace nolt {
-class TAutomationSpreadsheet;
+class TSpreadsheet;
 }
 
 namespace nolt::demo {
@@ -28,7 +28,7 @@ public:
 
 private:
     QTemporaryDir m_work;
-    std::unique_ptr<TAutomationSpreadsheet> m_office;
+    std::unique_ptr<TSpreadsheet> m_office;
     int m_count = 0;
 };
 

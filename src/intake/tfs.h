@@ -30,7 +30,8 @@ public:
 
     void done(int result) override;
 
-    // The controls, for windows and tests that drive them.
+private:
+    // The controls (tests find them by their object names).
     QRadioButton* rbOLE = nullptr;
     QRadioButton* rbNative = nullptr;
     QLineEdit* eMask = nullptr;
@@ -43,7 +44,6 @@ public:
     QCheckBox* cbListAuto = nullptr;
     QCheckBox* cbInfo = nullptr;
 
-private:
     void ShowSettings();
     void TakeControls();
 

@@ -3,15 +3,15 @@
 #include "appcore/settingsstorage.h"
 #include "connection/datafolder.h"
 #include "db/transaction.h"
-#include "outputs/checklisttable.h"
 #include "outputs/pathmacros.h"
-#include "spreadsheet/automation/automationspreadsheet.h"
+#include "spreadsheet/spreadsheet.h"
 #include "ui/appcontext.h"
 #include "ui/dialogfeedback.h"
 #include "ui/errorbox.h"
 #include "ui/formstorage.h"
 #include "ui/picker.h"
 #include "ui/selections.h"
+#include "ui/ticklistview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,7 +45,7 @@ TuFormObedinenie::TuFormObedinenie(TAppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("uFormObedinenie"));
     setWindowTitle(QStringLiteral("Обединение на отчети"));
-    m_factory = [] { return std::make_unique<TAutomationSpreadsheet>(); };
+    m_factory = [] { return CreateWriter(); };
     m_transaction = std::make_unique<db::Transaction>(*context.connection, db::TransactionKind::Snapshot,
                                                       db::DefaultAction::Commit);
     m_logic = std::make_unique<TConsolidation>(*m_transaction);
@@ -85,6 +85,7 @@ void TuFormObedinenie::buildLayout()
     btnFileName->setFixedWidth(32);
     cbOverrideFormules = new QCheckBox(QStringLiteral("Препокриване на формули"));
     cbOverrideFormules->setObjectName(QStringLiteral("cbOverrideFormules"));
+    btnFileName->setObjectName(QStringLiteral("btnFileName"));
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(eFileName);
@@ -106,6 +107,7 @@ void TuFormObedinenie::buildLayout()
     progressForm->addRow(QStringLiteral("Таблици"), pbTables);
 
     btnProcess = new QPushButton(QStringLiteral("Обработка"));
+    btnProcess->setObjectName(QStringLiteral("btnProcess"));
     btnProcess->setDefault(true);
 
     auto* left = new QVBoxLayout;
@@ -114,8 +116,25 @@ void TuFormObedinenie::buildLayout()
     left->addStretch();
     left->addWidget(btnProcess, 0, Qt::AlignRight);
 
-    gridSheets = new TCheckListTable(QStringLiteral("Sheet"));
-    gridTables = new TCheckListTable(QStringLiteral("Наименование"));
+    // The report's sheets and tables; what is ticked and still listed takes part.
+    m_sheetList = new TTickList<TSheetRow>(
+        m_sheets, {{QStringLiteral("Sheet"), [](const TSheetRow& r, int role) {
+                        return role == Qt::DisplayRole ? QVariant(r.xlsName) : QVariant();
+                    }}},
+        this);
+    m_tableList = new TTickList<TTableRow>(
+        m_tables, {{QStringLiteral("Наименование"), [](const TTableRow& r, int role) {
+                        return role == Qt::DisplayRole ? QVariant(r.tblName) : QVariant();
+                    }}},
+        this);
+    gridSheets = new TTickListView;
+    gridSheets->setObjectName(QStringLiteral("gridSheets"));
+    gridSheets->SetTickList(m_sheetList);
+    gridSheets->EnableDeletion(QStringLiteral("Да се изтрие ли записът?"), QString(), false);
+    gridTables = new TTickListView;
+    gridTables->setObjectName(QStringLiteral("gridTables"));
+    gridTables->SetTickList(m_tableList);
+    gridTables->EnableDeletion(QStringLiteral("Да се изтрие ли записът?"), QString(), false);
     auto* sheetsBox = new QGroupBox(QStringLiteral(" Листове "));
     (new QVBoxLayout(sheetsBox))->addWidget(gridSheets);
     auto* tablesBox = new QGroupBox(QStringLiteral(" Таблици "));
@@ -171,19 +190,15 @@ void TuFormObedinenie::reportChanged(int index)
     const TReportInfo& report = m_reports[index];
     m_reportId = report.id;
     try {
-        m_sheets = m_logic->LoadSheets(m_reportId);
-        m_tables = m_logic->LoadTables(m_reportId);
+        m_sheetList->SetRows(m_logic->LoadSheets(m_reportId));
+        m_tableList->SetRows(m_logic->LoadTables(m_reportId));
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
     }
-    QList<QPair<QString, bool>> rows;
-    for (const TSheetRow& s : m_sheets)
-        rows.append({s.xlsName, s.active});
-    gridSheets->SetRows(rows);
-    rows.clear();
-    for (const TTableRow& t : m_tables)
-        rows.append({t.tblName, t.active});
-    gridTables->SetRows(rows);
+    for (TTickListView* grid : {gridSheets, gridTables}) {
+        if (grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(0, 1));
+    }
     eFileName->setText(report.templatePath);
 }
 
@@ -231,35 +246,22 @@ void TuFormObedinenie::Process()
         return;
     }
 
-    // Only the rows still listed take part, with the ticks the user left.
-    QList<TSheetRow> sheets;
-    for (const auto& [position, checked] : gridSheets->Rows()) {
-        TSheetRow s = m_sheets.value(position);
-        s.active = checked;
-        sheets.append(s);
-    }
-    QList<TTableRow> tables;
-    for (const auto& [position, checked] : gridTables->Rows()) {
-        TTableRow t = m_tables.value(position);
-        t.active = checked;
-        tables.append(t);
-    }
-
-    gridSheets->setEnabled(false);
-    gridTables->setEnabled(false);
-    btnProcess->setEnabled(false);
-
-    const QString failure = Fill(templatePath, sheets, tables);
-
-    btnProcess->setEnabled(true);
-    gridSheets->setEnabled(true);
-    gridTables->setEnabled(true);
+    // The rows still listed take part, with the ticks the user left.
+    SetRunning(true);
+    const QString failure = Fill(templatePath);
+    SetRunning(false);
     if (!failure.isEmpty())
         ShowErrorBox(this, failure);
 }
 
-QString TuFormObedinenie::Fill(const QString& templatePath, const QList<TSheetRow>& sheets,
-                               const QList<TTableRow>& tables)
+void TuFormObedinenie::SetRunning(bool running)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{cbReport, cbPeriod, btnFileName, cbOverrideFormules,
+                                                             gridSheets, gridTables, btnProcess})
+        control->setEnabled(!running);
+}
+
+QString TuFormObedinenie::Fill(const QString& templatePath)
 {
     const TDialogFeedback::TRun run(*m_feedback);
     QString failure;
@@ -274,7 +276,7 @@ QString TuFormObedinenie::Fill(const QString& templatePath, const QList<TSheetRo
         options.reportId = m_reportId;
         options.periodId = m_periodId;
         options.overrideFormulas = cbOverrideFormules->isChecked();
-        m_logic->Run(*m_office, options, sheets, tables, *m_feedback);
+        m_logic->Run(*m_office, options, m_sheets, m_tables, *m_feedback);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -6,6 +6,7 @@
 
 #include "appcore/lookups.h"
 #include "outputs/consolidation.h"
+#include "ui/ticklistmodel.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ namespace nolt {
 
 struct TAppContext;
 class TDialogFeedback;
-class TCheckListTable;
+class TTickListView;
 class TSpreadsheet;
 namespace db {
 class Transaction;
@@ -41,23 +42,12 @@ public:
     // The spreadsheet of the last run (kept so its workbook stays with the user).
     TSpreadsheet* LastSpreadsheet() const { return m_office.get(); }
 
-    // Validates and runs, as the button "Обработка" does.
+    // Validates and runs, as the button "Обработка" does. Window tests find
+    // the controls by their object names.
     void Process();
     // Stores a chosen template file as the report's default, as the button
     // beside the path does after its file dialog.
     void ChooseTemplate(const QString& fileName);
-
-    QComboBox* cbReport = nullptr;
-    QComboBox* cbPeriod = nullptr;
-    QLineEdit* eFileName = nullptr;
-    QPushButton* btnFileName = nullptr;
-    QCheckBox* cbOverrideFormules = nullptr;
-    QProgressBar* pbCells = nullptr;
-    QProgressBar* pbSheets = nullptr;
-    QProgressBar* pbTables = nullptr;
-    TCheckListTable* gridSheets = nullptr;
-    TCheckListTable* gridTables = nullptr;
-    QPushButton* btnProcess = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,9 +60,9 @@ private:
     void browseTemplate();
     QString expandedTemplatePath() const;
     // One run over the template: its error text, empty when it went through.
-    QString Fill(const QString& templatePath, const QList<TSheetRow>& sheets,
-                 const QList<TTableRow>& tables);
-
+    QString Fill(const QString& templatePath);
+    // Locks the choices a run reads while it goes on.
+    void SetRunning(bool running);
 
     TAppContext& m_context;
     std::unique_ptr<db::Transaction> m_transaction;
@@ -86,6 +76,20 @@ private:
     SpreadsheetFactory m_factory;
     std::unique_ptr<TSpreadsheet> m_office;
     std::unique_ptr<TDialogFeedback> m_feedback;
+    TTickList<TSheetRow>* m_sheetList = nullptr;
+    TTickList<TTableRow>* m_tableList = nullptr;
+
+    QComboBox* cbReport = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    QLineEdit* eFileName = nullptr;
+    QPushButton* btnFileName = nullptr;
+    QCheckBox* cbOverrideFormules = nullptr;
+    QProgressBar* pbCells = nullptr;
+    QProgressBar* pbSheets = nullptr;
+    QProgressBar* pbTables = nullptr;
+    TTickListView* gridSheets = nullptr;
+    TTickListView* gridTables = nullptr;
+    QPushButton* btnProcess = nullptr;
 };
 
 } // namespace nolt

@@ -6,14 +6,16 @@
 #include "ui/formstorage.h"
 #include "ui/picker.h"
 #include "ui/selections.h"
+#include "ui/ticklistview.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace nolt {
@@ -41,15 +43,42 @@ TuFormPredali::TuFormPredali(TAppContext& context, QWidget* parent)
     form->addRow(QStringLiteral("Отчет"), cbReport);
     form->addRow(QStringLiteral("Период"), cbPeriod);
 
-    grid = new QTableWidget(0, 3);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Шифър"), QStringLiteral("Поделение"), QStringLiteral(" ")});
+    // Every division, "Да" in bold when a file is stored, "Не" in red when not.
+    auto column = [](QString title, QString (*text)(const SubmissionRow&)) {
+        return TTickList<SubmissionRow>::Column{title, [text](const SubmissionRow& row, int role) -> QVariant {
+            switch (role) {
+            case Qt::DisplayRole:
+                return text(row);
+            case Qt::FontRole:
+                if (row.hasFile) {
+                    QFont bold;
+                    bold.setBold(true);
+                    return bold;
+                }
+                return {};
+            case Qt::ForegroundRole:
+                return row.hasFile ? QVariant() : QVariant(QColor(255, 0, 0));
+            default:
+                return {};
+            }
+        }};
+    };
+    m_list = new TTickList<SubmissionRow>(
+        m_rows,
+        {column(QStringLiteral("Шифър"), [](const SubmissionRow& r) { return r.divShif; }),
+         column(QStringLiteral("Поделение"), [](const SubmissionRow& r) { return r.divLongName; }),
+         column(QStringLiteral(" "), [](const SubmissionRow& r) { return r.haveReport(); })},
+        this, false);
+    grid = new TTickListView;
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->SetTickList(m_list);
+    grid->horizontalHeader()->setStretchLastSection(false);
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->verticalHeader()->setVisible(false);
 
     btnProcess = new QPushButton(QStringLiteral("Обработка"));
+    btnProcess->setObjectName(QStringLiteral("btnProcess"));
     btnExit = new QPushButton(QStringLiteral("Изход"));
+    btnExit->setObjectName(QStringLiteral("btnExit"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnProcess);
@@ -96,29 +125,10 @@ void TuFormPredali::done(int result)
 
 void TuFormPredali::Process()
 {
-    QList<SubmissionRow> rows;
     try {
-        rows = m_logic->Query(PickedId(cbReport), PickedId(cbPeriod));
+        m_list->SetRows(m_logic->Query(PickedId(cbReport), PickedId(cbPeriod)));
     } catch (const std::exception& e) {
         ShowErrorBox(this, e);
-        return;
-    }
-    grid->setRowCount(0);
-    grid->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const SubmissionRow& row = rows[r];
-        const QString texts[] = {row.divShif, row.divLongName, row.haveReport()};
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(texts[c]);
-            if (row.hasFile) {
-                QFont bold = item->font();
-                bold.setBold(true);
-                item->setFont(bold);
-            } else {
-                item->setForeground(QColor(255, 0, 0));
-            }
-            grid->setItem(r, c, item);
-        }
     }
 }
 

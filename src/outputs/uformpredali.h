@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outputs/submissionstatus.h"
+#include "ui/ticklistmodel.h"
 
 #include <QDialog>
 
@@ -11,11 +12,11 @@
 
 class QComboBox;
 class QPushButton;
-class QTableWidget;
 
 namespace nolt {
 
 struct TAppContext;
+class TTickListView;
 namespace db {
 class Transaction;
 }
@@ -27,13 +28,8 @@ public:
     ~TuFormPredali() override;
 
     // Runs the status query for the chosen report and period ("Обработка").
+    // Window tests find the controls by their object names.
     void Process();
-
-    QComboBox* cbReport = nullptr;
-    QComboBox* cbPeriod = nullptr;
-    QTableWidget* grid = nullptr;
-    QPushButton* btnProcess = nullptr;
-    QPushButton* btnExit = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +40,14 @@ private:
     std::unique_ptr<db::Transaction> m_transaction;
     std::unique_ptr<TSubmissionStatus> m_logic;
     bool m_restored = false;
+    QVector<SubmissionRow> m_rows;
+    TTickList<SubmissionRow>* m_list = nullptr;
+
+    QComboBox* cbReport = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    TTickListView* grid = nullptr;
+    QPushButton* btnProcess = nullptr;
+    QPushButton* btnExit = nullptr;
 };
 
 } // namespace nolt

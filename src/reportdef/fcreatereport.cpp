@@ -171,6 +171,17 @@ void TfCreateReport::buildControls()
     connect(btnFileName, &QToolButton::clicked, this, &TfCreateReport::chooseFile);
     connect(btnProcess, &QPushButton::clicked, this, &TfCreateReport::Process);
     connect(btnReports, &QPushButton::clicked, this, &TfCreateReport::OpenReportSettings);
+
+    // The controls keep the names the window has always given them.
+    const std::pair<QWidget*, const char*> named[] = {
+        {rbXlsFile, "rbXlsFile"},     {rbXMLFile, "rbXMLFile"},       {eFileName, "eFileName"},
+        {btnFileName, "btnFileName"}, {cbXMLRecord, "cbXMLRecord"},   {rbNewReport, "rbNewReport"},
+        {eReportName, "eReportName"}, {eDiscription, "eDiscription"}, {rbOldReport, "rbOldReport"},
+        {DBComboBox, "DBComboBox"},   {lbReport, "lbReport"},         {btnReports, "btnReports"},
+        {btnProcess, "btnProcess"},
+    };
+    for (const auto& [control, name] : named)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 void TfCreateReport::OpenReportSettings()

@@ -49,21 +49,6 @@ public:
     // The "Отчети" button: the report settings editor, then the list again.
     void OpenReportSettings();
 
-    // Controls, named as the window has always named them.
-    QRadioButton* rbXlsFile = nullptr;
-    QRadioButton* rbXMLFile = nullptr;
-    QLineEdit* eFileName = nullptr;
-    QToolButton* btnFileName = nullptr;
-    QCheckBox* cbXMLRecord = nullptr;
-    QRadioButton* rbNewReport = nullptr;
-    QLineEdit* eReportName = nullptr;
-    QLineEdit* eDiscription = nullptr;
-    QRadioButton* rbOldReport = nullptr;
-    QComboBox* DBComboBox = nullptr;
-    QListWidget* lbReport = nullptr;
-    QPushButton* btnReports = nullptr;
-    QPushButton* btnProcess = nullptr;
-
     // The file dialog filter entry the radio buttons chose (0: MS Excel, 1: XML).
     int FilterIndex() const { return m_filterIndex; }
 
@@ -79,6 +64,22 @@ protected:
 
 private:
     class WindowFeedback;
+
+    // Controls, named as the window has always named them (their object
+    // names, by which tests find them).
+    QRadioButton* rbXlsFile = nullptr;
+    QRadioButton* rbXMLFile = nullptr;
+    QLineEdit* eFileName = nullptr;
+    QToolButton* btnFileName = nullptr;
+    QCheckBox* cbXMLRecord = nullptr;
+    QRadioButton* rbNewReport = nullptr;
+    QLineEdit* eReportName = nullptr;
+    QLineEdit* eDiscription = nullptr;
+    QRadioButton* rbOldReport = nullptr;
+    QComboBox* DBComboBox = nullptr;
+    QListWidget* lbReport = nullptr;
+    QPushButton* btnReports = nullptr;
+    QPushButton* btnProcess = nullptr;
 
     void buildControls();
     void chooseFile();

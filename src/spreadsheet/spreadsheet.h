@@ -97,4 +97,12 @@ protected:
 // Creates the reader the intake setting selects.
 std::unique_ptr<TSpreadsheet> CreateSpreadsheet(ReaderKind kind);
 
+// Whether a writer may show its finished workbook to the user.
+enum class WriterDisplay {
+    Auto,     // shown when there is a display (the windows)
+    Headless  // never shown, only saved (the command-line tool, the demo)
+};
+// Creates the backend that writes workbooks (LibreOffice).
+std::unique_ptr<TSpreadsheet> CreateWriter(WriterDisplay display = WriterDisplay::Auto);
+
 } // namespace nolt

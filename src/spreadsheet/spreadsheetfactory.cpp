@@ -16,4 +16,12 @@ std::unique_ptr<TSpreadsheet> CreateSpreadsheet(ReaderKind kind)
     throw SpreadsheetError(QStringLiteral("Непознат начин на четене."));
 }
 
+std::unique_ptr<TSpreadsheet> CreateWriter(WriterDisplay display)
+{
+    TAutomationSpreadsheet::Options options;
+    options.display = display == WriterDisplay::Headless ? TAutomationSpreadsheet::Options::Display::Headless
+                                                         : TAutomationSpreadsheet::Options::Display::Auto;
+    return std::make_unique<TAutomationSpreadsheet>(options);
+}
+
 } // namespace nolt

@@ -14,6 +14,14 @@ using namespace nolt;
 
 namespace {
 
+template <typename T>
+T* Control(QWidget& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
 const QString kPath = QStringLiteral("fs\\");
 
 QString Stored(const TSettingsStorage& storage, const char* key)
@@ -34,8 +42,8 @@ TEST(IntakeSettings, FreshInstallationDefaults)
     EXPECT_EQ(s.Position(), 1);
     EXPECT_FALSE(s.ListAuto());
     EXPECT_FALSE(s.ShowInfo());
-    EXPECT_TRUE(window.rbOLE->isChecked());
-    EXPECT_TRUE(window.rbPos->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(window, "rbOLE")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(window, "rbPos")->isChecked());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Настройки"));
 }
 
@@ -44,12 +52,12 @@ TEST(IntakeSettings, ClosingStoresCheckedTextsAndRestartKeepsThem)
     TSettingsStorage storage;
     {
         Tfs window(&storage);
-        window.rbNative->setChecked(true);
-        window.rbRegEx->setChecked(true);
-        window.eRegEx->setText(QStringLiteral("^(\\d+)_"));
-        window.cbInfo->setChecked(true);
-        window.eMask->setText(QStringLiteral("2024*"));
-        window.meDivFrom->setValue(5);
+        Control<QRadioButton>(window, "rbNative")->setChecked(true);
+        Control<QRadioButton>(window, "rbRegEx")->setChecked(true);
+        Control<QLineEdit>(window, "eRegEx")->setText(QStringLiteral("^(\\d+)_"));
+        Control<QCheckBox>(window, "cbInfo")->setChecked(true);
+        Control<QLineEdit>(window, "eMask")->setText(QStringLiteral("2024*"));
+        Control<QSpinBox>(window, "meDivFrom")->setValue(5);
         // Readers see a change at once, before the window closes.
         EXPECT_EQ(window.Settings().Reader(), ReaderKind::Native);
         EXPECT_EQ(window.Settings().Mask(), QStringLiteral("2024*"));
@@ -67,10 +75,10 @@ TEST(IntakeSettings, ClosingStoresCheckedTextsAndRestartKeepsThem)
     EXPECT_EQ(Stored(storage, "meDivFrom"), QStringLiteral("<missing>"));
 
     Tfs restarted(&storage);
-    EXPECT_TRUE(restarted.rbNative->isChecked());
-    EXPECT_TRUE(restarted.rbRegEx->isChecked());
-    EXPECT_TRUE(restarted.cbInfo->isChecked());
-    EXPECT_EQ(restarted.eRegEx->text(), QStringLiteral("^(\\d+)_"));
+    EXPECT_TRUE(Control<QRadioButton>(restarted, "rbNative")->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(restarted, "rbRegEx")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(restarted, "cbInfo")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(restarted, "eRegEx")->text(), QStringLiteral("^(\\d+)_"));
     EXPECT_EQ(restarted.Settings().Mask(), QString());
     EXPECT_EQ(restarted.Settings().Position(), 1);
 }
@@ -108,8 +116,8 @@ TEST(IntakeSettings, PositionStaysWithinOneToTwenty)
     settings.SetPosition(21);
     EXPECT_EQ(settings.Position(), 20);
     Tfs window(nullptr);
-    window.meDivFrom->setValue(99);
+    Control<QSpinBox>(window, "meDivFrom")->setValue(99);
     EXPECT_EQ(window.Settings().Position(), 20);
-    window.meDivFrom->setValue(-3);
+    Control<QSpinBox>(window, "meDivFrom")->setValue(-3);
     EXPECT_EQ(window.Settings().Position(), 1);
 }

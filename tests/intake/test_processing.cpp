@@ -9,6 +9,7 @@
 #include "intake/filelistbuilder.h"
 #include "intake/fileprocessor.h"
 #include "intake/intakeerror.h"
+#include "intake/intakemessages.h"
 #include "intake/intakerun.h"
 #include "reportdef/checks/reportchecklist.h"
 

@@ -2,17 +2,17 @@
 // the stored template path, validation messages, a run into an in-memory
 // template, and the status colouring.
 #include "appcore/settingsstorage.h"
-#include "outputs/checklisttable.h"
 #include "outputs/uformobedinenie.h"
 #include "outputs/uformpredali.h"
 #include "outputsfixture.h"
 #include "spreadsheet/memoryspreadsheet.h"
 #include "ui/appcontext.h"
+#include "ui/ticklistview.h"
 #include "widgettest.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QFont>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -20,6 +20,14 @@
 using namespace nolt;
 
 namespace {
+
+template <typename T>
+T* Control(QWidget& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
 
 class OutputsWindows : public ::testing::Test {
 protected:
@@ -48,11 +56,15 @@ TEST_F(OutputsWindows, ConsolidationStoresTheTemplateAndFillsIt)
 {
     QTemporaryFile templ(QDir::tempPath() + "/XXXXXX.xlt");
     ASSERT_TRUE(templ.open());
-    auto* office = new TMemorySpreadsheet;  // owned by the window after the run
-    office->addWorkbook(templ.fileName()).addSheet("Лист1");
+    TMemorySpreadsheet* office = nullptr;  // the last run's, owned by the window
     {
         TuFormObedinenie w(context);
-        w.SetSpreadsheetFactory([office] { return std::unique_ptr<TSpreadsheet>(office); });
+        w.SetSpreadsheetFactory([&] {
+            auto made = std::make_unique<TMemorySpreadsheet>();
+            made->addWorkbook(templ.fileName()).addSheet("Лист1");
+            office = made.get();
+            return std::unique_ptr<TSpreadsheet>(std::move(made));
+        });
         w.show();
 
         // Nothing chosen yet: every failing check in one message.
@@ -61,11 +73,21 @@ TEST_F(OutputsWindows, ConsolidationStoresTheTemplateAndFillsIt)
         EXPECT_EQ(test::MessageBoxTexts()[0],
                   "- Не е избран валиден файл !\n\r- Не е избран отчет !\n\r- Не е избран период !");
 
-        w.cbReport->setCurrentIndex(0);
-        w.cbPeriod->setCurrentIndex(0);
-        EXPECT_EQ(w.cbPeriod->currentText(), "Q1 01.01.2026 31.03.2026");
-        EXPECT_EQ(w.gridSheets->rowCount(), 1);
+        Control<QComboBox>(w, "cbReport")->setCurrentIndex(0);
+        auto* cbPeriod = Control<QComboBox>(w, "cbPeriod");
+        cbPeriod->setCurrentIndex(0);
+        EXPECT_EQ(cbPeriod->currentText(), "Q1 01.01.2026 31.03.2026");
+        auto* gridSheets = Control<TTickListView>(w, "gridSheets");
+        EXPECT_EQ(gridSheets->model()->rowCount(), 1);
         w.ChooseTemplate(templ.fileName());
+
+        // An unticked sheet is left as the template has it.
+        gridSheets->TickList()->SetAllTicked(false);
+        w.Process();
+        ASSERT_NE(office->lastWorkbook(), nullptr);
+        EXPECT_TRUE(office->lastWorkbook()->value("Лист1", "$B$2").toText().isEmpty());
+
+        gridSheets->TickList()->SetAllTicked(true);
         w.Process();
         EXPECT_EQ(test::MessageBoxTexts().size(), 1);
         ASSERT_NE(office->lastWorkbook(), nullptr);
@@ -86,15 +108,16 @@ TEST_F(OutputsWindows, StatusMarksSubmittedBoldAndMissingRed)
 {
     TuFormPredali w(context);
     w.show();
-    w.cbReport->setCurrentIndex(0);
-    w.cbPeriod->setCurrentIndex(0);
+    Control<QComboBox>(w, "cbReport")->setCurrentIndex(0);
+    Control<QComboBox>(w, "cbPeriod")->setCurrentIndex(0);
     w.Process();
-    ASSERT_EQ(w.grid->rowCount(), 2);
+    const QAbstractItemModel* grid = Control<TTickListView>(w, "grid")->model();
+    ASSERT_EQ(grid->rowCount(), 2);
     for (int r = 0; r < 2; ++r) {
-        const bool submitted = w.grid->item(r, 0)->text() == "100";
-        EXPECT_EQ(w.grid->item(r, 2)->text(), submitted ? "Да" : "Не");
-        EXPECT_EQ(w.grid->item(r, 1)->font().bold(), submitted);
-        EXPECT_EQ(w.grid->item(r, 1)->foreground().color() == QColor(255, 0, 0), !submitted);
+        const bool submitted = grid->index(r, 0).data().toString() == "100";
+        EXPECT_EQ(grid->index(r, 2).data().toString(), submitted ? "Да" : "Не");
+        EXPECT_EQ(grid->index(r, 1).data(Qt::FontRole).value<QFont>().bold(), submitted);
+        EXPECT_EQ(grid->index(r, 1).data(Qt::ForegroundRole).value<QColor>() == QColor(255, 0, 0), !submitted);
     }
     w.close();
     // The pickers are remembered by their texts.

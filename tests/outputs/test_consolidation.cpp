@@ -51,6 +51,16 @@ protected:
             .setText("Лист1", "$D$3", "константа");
     }
 
+    // A ticked sheet row.
+    static TSheetRow SheetRow(qint64 id, const QString& xlsName, const QString& dinKey = QString())
+    {
+        TSheetRow row;
+        row.id = id;
+        row.xlsName = xlsName;
+        row.dinKey = dinKey;
+        return row;
+    }
+
     const TMemoryWorkbook& run(bool overrideFormulas, QList<TSheetRow> sheets = {},
                                QList<TTableRow> tables = {})
     {
@@ -127,7 +137,7 @@ TEST_F(ConsolidationTest, ReportWithoutDataCellsOnlyOpensTheTemplate)
 
 TEST_F(ConsolidationTest, MissingTemplateSheetEndsTheRunButRestoresCalculation)
 {
-    QList<TSheetRow> sheets{{sheet, true, "НямаТакъв"}};
+    QList<TSheetRow> sheets{SheetRow(sheet, "НямаТакъв")};
     EXPECT_THROW(run(false, sheets), SpreadsheetError);
     EXPECT_FALSE(office.isCalculationManual());
 }
@@ -144,7 +154,7 @@ TEST_F(ConsolidationTest, DynamicAreaKeyCellsGetCodeOrName)
         const qint64 vid = f.addVid(dyn, "07", "Разходи", "$A$5");
         f.addDataCell(dyn, vid, f.addColumn(dyn), "$B$5");
         office.addWorkbook(kTemplate).addSheet("Динамичен");
-        const TMemoryWorkbook& wb = run(false, {{dyn, 1, "Динамичен", k.dinKey}});
+        const TMemoryWorkbook& wb = run(false, {SheetRow(dyn, "Динамичен", k.dinKey)});
         EXPECT_EQ(wb.value("Динамичен", "$A$5").toText(), k.expected);
         f.exec("delete from SHEETS where SHEET_ID = :id", {{"id", dyn}});
     }

@@ -18,12 +18,21 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 using namespace nolt;
 
 namespace {
+
+template <typename T>
+T* Control(QWidget& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
 
 class RecordingWindow : public TfCreateReport {
 public:
@@ -60,39 +69,39 @@ TEST_F(ReportDefWindow, ControlsFollowTheRadioButtonsAndTheList)
     RecordingWindow w(database.connection(), {});
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Създаване на отчет"));
-    ASSERT_EQ(w.lbReport->count(), 1);
-    EXPECT_FALSE(w.DBComboBox->isEnabled());
-    EXPECT_TRUE(w.btnReports->isEnabled());
+    ASSERT_EQ(Control<QListWidget>(w, "lbReport")->count(), 1);
+    EXPECT_FALSE(Control<QComboBox>(w, "DBComboBox")->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(w, "btnReports")->isEnabled());
 
-    w.eFileName->setText(QStringLiteral("/x.xls"));
-    w.rbXMLFile->setChecked(true);
-    EXPECT_TRUE(w.eFileName->text().isEmpty());
-    EXPECT_FALSE(w.cbXMLRecord->isEnabled());
+    Control<QLineEdit>(w, "eFileName")->setText(QStringLiteral("/x.xls"));
+    Control<QRadioButton>(w, "rbXMLFile")->setChecked(true);
+    EXPECT_TRUE(Control<QLineEdit>(w, "eFileName")->text().isEmpty());
+    EXPECT_FALSE(Control<QCheckBox>(w, "cbXMLRecord")->isEnabled());
     EXPECT_EQ(w.FilterIndex(), 1);
-    w.eFileName->setText(QStringLiteral("/x.xml"));
-    w.rbXlsFile->setChecked(true);
-    EXPECT_TRUE(w.eFileName->text().isEmpty());
-    EXPECT_TRUE(w.cbXMLRecord->isEnabled());
+    Control<QLineEdit>(w, "eFileName")->setText(QStringLiteral("/x.xml"));
+    Control<QRadioButton>(w, "rbXlsFile")->setChecked(true);
+    EXPECT_TRUE(Control<QLineEdit>(w, "eFileName")->text().isEmpty());
+    EXPECT_TRUE(Control<QCheckBox>(w, "cbXMLRecord")->isEnabled());
     EXPECT_EQ(w.FilterIndex(), 0);
 
-    w.rbOldReport->setChecked(true);
-    EXPECT_TRUE(w.DBComboBox->isEnabled());
-    EXPECT_FALSE(w.eReportName->isEnabled());
-    w.rbNewReport->setChecked(true);
-    EXPECT_FALSE(w.DBComboBox->isEnabled());
+    Control<QRadioButton>(w, "rbOldReport")->setChecked(true);
+    EXPECT_TRUE(Control<QComboBox>(w, "DBComboBox")->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(w, "eReportName")->isEnabled());
+    Control<QRadioButton>(w, "rbNewReport")->setChecked(true);
+    EXPECT_FALSE(Control<QComboBox>(w, "DBComboBox")->isEnabled());
 
-    w.eFileName->setText(QStringLiteral("/x.xls"));
-    emit w.lbReport->itemDoubleClicked(w.lbReport->item(0));
-    EXPECT_TRUE(w.rbOldReport->isChecked());
-    EXPECT_EQ(w.eReportName->text(), QStringLiteral("Стар отчет"));
-    EXPECT_EQ(w.eDiscription->text(), QStringLiteral("Стар отчет"));
-    EXPECT_EQ(w.DBComboBox->currentText(), QStringLiteral("Стар отчет"));
-    EXPECT_EQ(w.DBComboBox->currentData(), QVariant(7LL));
-    EXPECT_TRUE(w.eFileName->text().isEmpty());
+    Control<QLineEdit>(w, "eFileName")->setText(QStringLiteral("/x.xls"));
+    emit Control<QListWidget>(w, "lbReport")->itemDoubleClicked(Control<QListWidget>(w, "lbReport")->item(0));
+    EXPECT_TRUE(Control<QRadioButton>(w, "rbOldReport")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(w, "eReportName")->text(), QStringLiteral("Стар отчет"));
+    EXPECT_EQ(Control<QLineEdit>(w, "eDiscription")->text(), QStringLiteral("Стар отчет"));
+    EXPECT_EQ(Control<QComboBox>(w, "DBComboBox")->currentText(), QStringLiteral("Стар отчет"));
+    EXPECT_EQ(Control<QComboBox>(w, "DBComboBox")->currentData(), QVariant(7LL));
+    EXPECT_TRUE(Control<QLineEdit>(w, "eFileName")->text().isEmpty());
 
     // Both checks fail together, in one message.
-    w.eReportName->clear();
-    w.btnProcess->click();
+    Control<QLineEdit>(w, "eReportName")->clear();
+    Control<QPushButton>(w, "btnProcess")->click();
     EXPECT_EQ(w.messages, QStringList{QStringLiteral("- Не е избран валиден файл !\n\r- Не е въведено име на отчета !")});
 }
 
@@ -106,24 +115,24 @@ TEST_F(ReportDefWindow, ProcessImportsAReadyDocumentAndRefillsTheList)
                             "<datacell name=\"д\" address=\"$B$2\" vid=\"V\" column=\"K\"/></sheet></sheets></report></reports>")));
     RecordingWindow w(database.connection(), {});
     w.show();
-    w.rbXMLFile->setChecked(true);
-    w.eFileName->setText(path);
-    w.eReportName->setText(QStringLiteral("пренебрегнато"));  // a document keeps its own name
-    w.btnProcess->click();
+    Control<QRadioButton>(w, "rbXMLFile")->setChecked(true);
+    Control<QLineEdit>(w, "eFileName")->setText(path);
+    Control<QLineEdit>(w, "eReportName")->setText(QStringLiteral("пренебрегнато"));  // a document keeps its own name
+    Control<QPushButton>(w, "btnProcess")->click();
     ASSERT_EQ(w.messages.size(), 2) << w.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w.messages[0], QStringLiteral("Отчетът беше успешно създаден !"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(w.messages[1]).hasMatch());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Създаване на отчет"));
-    ASSERT_EQ(w.lbReport->count(), 1);
-    EXPECT_EQ(w.lbReport->item(0)->text(), QStringLiteral("Нов от XML"));
+    ASSERT_EQ(Control<QListWidget>(w, "lbReport")->count(), 1);
+    EXPECT_EQ(Control<QListWidget>(w, "lbReport")->item(0)->text(), QStringLiteral("Нов от XML"));
 
     // A malformed document: the error box, nothing stored, no time box.
     writeDocument(path, "<reports><report name=\"x\"></reports>");
     w.messages.clear();
-    w.btnProcess->click();
+    Control<QPushButton>(w, "btnProcess")->click();
     ASSERT_EQ(w.messages.size(), 1);
     EXPECT_TRUE(w.messages[0].startsWith(QStringLiteral("error: Невалиден XML документ: "))) << w.messages[0].toStdString();
-    EXPECT_EQ(w.lbReport->count(), 1);
+    EXPECT_EQ(Control<QListWidget>(w, "lbReport")->count(), 1);
 }
 
 int main(int argc, char** argv)

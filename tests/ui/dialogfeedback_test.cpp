@@ -88,9 +88,10 @@ TEST(DialogFeedback, MessagesLiftTheBusyCursorAndCarryTheTitle)
     EXPECT_EQ(feedback.shown[1].kind, TDialogFeedback::TMessageKind::Error);
     EXPECT_TRUE(feedback.shown[1].title.isEmpty());
 
-    // Questions are real message boxes (the test watchdog answers OK).
+    // Questions are real message boxes; closed without a click (the test
+    // watchdog), the answer is not OK.
     test::MessageBoxTexts().clear();
-    EXPECT_TRUE(feedback.Confirm(QStringLiteral("Да се актуализират ли данните ?")));
+    EXPECT_FALSE(feedback.Confirm(QStringLiteral("Да се актуализират ли данните ?")));
     EXPECT_EQ(test::MessageBoxTexts(), QStringList{QStringLiteral("Да се актуализират ли данните ?")});
 }
 

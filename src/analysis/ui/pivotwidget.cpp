@@ -251,7 +251,7 @@ void TPivotWidget::EditFilter(const QString& field)
 void TPivotWidget::ExportWorkbook(const QString& path)
 {
     BusyCursor busy;
-    std::unique_ptr<TSpreadsheet> writer = CreateSpreadsheet(ReaderKind::Automation);
+    std::unique_ptr<TSpreadsheet> writer = CreateWriter();
     writer->StartReader();
     try {
         WritePivotWorkbook(*writer, PivotToSheet(m_result), path);

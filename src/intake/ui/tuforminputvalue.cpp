@@ -11,7 +11,6 @@
 #include "intake/intakerun.h"
 #include "intake/intakesettings.h"
 #include "intake/reportlists.h"
-#include "intake/ui/intakelistmodel.h"
 #include "reference/uformperiodi.h"
 #include "reportdef/checks/formcheckreport.h"
 #include "reportdef/checks/reportchecklist.h"
@@ -25,6 +24,7 @@
 #include "ui/formstorage.h"
 #include "ui/picker.h"
 #include "ui/selections.h"
+#include "ui/ticklistview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +74,7 @@ TuFormInputValue::TuFormInputValue(TAppContext& context, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setMinimumSize(614, 522);
     m_feedback = std::make_unique<TDialogFeedback>(this);
+    m_factory = [this] { return CreateSpreadsheet(m_settings->Reader()); };
     BuildControls();
     m_feedback->BindProgress(IntakeMessages::BarFiles(), m_barFiles);
     m_feedback->BindProgress(IntakeMessages::BarSheets(), m_barSheets);
@@ -100,35 +101,13 @@ TuFormInputValue::TuFormInputValue(TAppContext& context, QWidget* parent)
 
 TuFormInputValue::~TuFormInputValue() = default;
 
-QTableView* TuFormInputValue::MakeGrid(TIntakeListModel* model)
+TTickListView* TuFormInputValue::MakeGrid(TTickListModel* model, const QString& name)
 {
-    auto* grid = new QTableView(this);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, model](const QPoint& pos) {
-        QMenu menu;
-        QAction* all = menu.addAction(QStringLiteral("Всички"));
-        QAction* none = menu.addAction(QStringLiteral("Никой"));
-        QAction* remove = menu.addAction(QStringLiteral("Изтриване"));
-        remove->setEnabled(grid->currentIndex().isValid() && !m_running);
-        QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(pos));
-        const QModelIndex current = grid->currentIndex();
-        if (chosen == all || chosen == none) {
-            const TBusyCursor busy;
-            model->SetAllActive(chosen == all);
-            grid->setCurrentIndex(current);
-        } else if (chosen == remove
-                   && QMessageBox::question(this, windowTitle(), QStringLiteral("Изтриване на реда ?"),
-                                            QMessageBox::Ok | QMessageBox::Cancel)
-                          == QMessageBox::Ok) {
-            model->RemoveListRow(current.row());
-            UpdateFooters();
-        }
-    });
+    auto* grid = new TTickListView(this);
+    grid->setObjectName(name);
+    grid->SetTickList(model);
+    grid->EnableDeletion(QStringLiteral("Изтриване на реда ?"), IntakeMessages::CaptionIdle(), true);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TuFormInputValue::UpdateFooters);
     return grid;
 }
 
@@ -136,14 +115,16 @@ void TuFormInputValue::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
     auto* toolbar = new QToolBar(this);
-    toolbar->addAction(QStringLiteral("Настройки"), this, [this] {
+    m_settingsAction = toolbar->addAction(QStringLiteral("Настройки"), this, [this] {
         if (m_context.settingsWindow)
             m_context.settingsWindow->exec();
-    })->setEnabled(m_context.settingsWindow != nullptr);
+    });
+    m_settingsAction->setEnabled(m_context.settingsWindow != nullptr);
     toolbar->addAction(QStringLiteral("Изход"), this, &QDialog::close);
     layout->addWidget(toolbar);
 
     auto* main = new QGroupBox(QStringLiteral(" Основни "), this);
+    m_mainBox = main;
     auto* mainLayout = new QGridLayout(main);
     cbReport = new QComboBox(main);
     cbReport->setObjectName(QStringLiteral("cbReport"));
@@ -155,6 +136,7 @@ void TuFormInputValue::BuildControls()
     btnPeriods->setText(QStringLiteral("..."));
     btnPeriods->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     cbNoPeriod = new QCheckBox(QStringLiteral("Препокриване на съществуващ период"), main);
+    cbNoPeriod->setObjectName(QStringLiteral("cbNoPeriod"));
     mainLayout->addWidget(new QLabel(QStringLiteral("Отчет"), main), 0, 0);
     mainLayout->addWidget(cbReport, 0, 1, 1, 2);
     mainLayout->addWidget(new QLabel(QStringLiteral("Период"), main), 1, 0);
@@ -167,30 +149,28 @@ void TuFormInputValue::BuildControls()
     connect(btnPeriods, &QToolButton::clicked, this, &TuFormInputValue::OpenPeriods);
 
     // Files, sheets and tables, each a grid over its list.
-    m_files = new TIntakeListModel(
-        {[this] { return int(m_lists.files.size()); }, [this](int r) { return m_lists.files[r].active; },
-         [this](int r, bool a) { m_lists.files[r].active = a; }, [this](int r) { m_lists.files.remove(r); }},
-        {{QString(), {}, {}, true},
-         {QStringLiteral("Файл"), [this](int r) { return m_lists.files[r].fileName; }, {}, false},
-         {QStringLiteral("Поделение"), [this](int r) { return m_lists.files[r].divName; }, {}, false},
-         {QString(), {}, [this](int r) {
-              return style()->standardIcon(m_lists.files[r].fileType == TFileType::Zip ? QStyle::SP_DirIcon
-                                                                                       : QStyle::SP_FileIcon);
-          }, false}},
+    auto shown = [](auto text) {
+        return [text](const auto& row, int role) { return role == Qt::DisplayRole ? QVariant(text(row)) : QVariant(); };
+    };
+    m_files = new TTickList<TFileRow>(
+        m_lists.files,
+        {{QStringLiteral("Файл"), shown([](const TFileRow& r) { return r.fileName; })},
+         {QStringLiteral("Поделение"), shown([](const TFileRow& r) { return r.divName; })},
+         {QString(), [this](const TFileRow& r, int role) {
+              if (role != Qt::DecorationRole)
+                  return QVariant();
+              return QVariant(style()->standardIcon(r.fileType == TFileType::Zip ? QStyle::SP_DirIcon
+                                                                                  : QStyle::SP_FileIcon));
+          }}},
         this);
-    m_sheets = new TIntakeListModel(
-        {[this] { return int(m_lists.sheets.size()); }, [this](int r) { return m_lists.sheets[r].active; },
-         [this](int r, bool a) { m_lists.sheets[r].active = a; }, [this](int r) { m_lists.sheets.remove(r); }},
-        {{QString(), {}, {}, true}, {QStringLiteral("Sheet"), [this](int r) { return m_lists.sheets[r].xlsName; }, {}, false}},
-        this);
-    m_tables = new TIntakeListModel(
-        {[this] { return int(m_lists.tables.size()); }, [this](int r) { return m_lists.tables[r].active; },
-         [this](int r, bool a) { m_lists.tables[r].active = a; }, [this](int r) { m_lists.tables.remove(r); }},
-        {{QString(), {}, {}, true},
-         {QStringLiteral("Наименование"), [this](int r) { return m_lists.tables[r].tblName; }, {}, false}},
+    m_sheets = new TTickList<TSheetRow>(
+        m_lists.sheets, {{QStringLiteral("Sheet"), shown([](const TSheetRow& r) { return r.xlsName; })}}, this);
+    m_tables = new TTickList<TTableRow>(
+        m_lists.tables, {{QStringLiteral("Наименование"), shown([](const TTableRow& r) { return r.tblName; })}},
         this);
 
     pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
     auto* folderPage = new QWidget(pages);
     auto* folderLayout = new QGridLayout(folderPage);
     eDir = new QLineEdit(folderPage);
@@ -202,7 +182,7 @@ void TuFormInputValue::BuildControls()
     auto* btnRefresh = new QToolButton(folderPage);
     btnRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     auto* btnChoose = new QPushButton(QStringLiteral("Избор"), folderPage);
-    gridFiles = MakeGrid(m_files);
+    gridFiles = MakeGrid(m_files, QStringLiteral("gridFiles"));
     m_filesFooter = new QLabel(folderPage);
     folderLayout->addWidget(new QLabel(QStringLiteral("Папка"), folderPage), 0, 0);
     folderLayout->addWidget(eDir, 0, 1);
@@ -237,12 +217,14 @@ void TuFormInputValue::BuildControls()
     auto* filePage = new QWidget(pages);
     auto* fileLayout = new QGridLayout(filePage);
     eFileName = new QLineEdit(filePage);
+    eFileName->setObjectName(QStringLiteral("eFileName"));
     auto* btnBrowse = new QToolButton(filePage);
     btnBrowse->setText(QStringLiteral("..."));
     auto* btnGetDiv = new QToolButton(filePage);
     btnGetDiv->setObjectName(QStringLiteral("btnGetDiv"));
     btnGetDiv->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cbDivision = new QComboBox(filePage);
+    cbDivision->setObjectName(QStringLiteral("cbDivision"));
     fileLayout->addWidget(new QLabel(QStringLiteral("Файл"), filePage), 0, 0);
     fileLayout->addWidget(eFileName, 0, 1);
     fileLayout->addWidget(btnBrowse, 0, 2);
@@ -264,13 +246,13 @@ void TuFormInputValue::BuildControls()
     auto* lower = new QHBoxLayout;
     auto* sheetsBox = new QGroupBox(QStringLiteral(" Листове "), this);
     auto* sheetsLayout = new QVBoxLayout(sheetsBox);
-    gridSheets = MakeGrid(m_sheets);
+    gridSheets = MakeGrid(m_sheets, QStringLiteral("gridSheets"));
     m_sheetsFooter = new QLabel(sheetsBox);
     sheetsLayout->addWidget(gridSheets);
     sheetsLayout->addWidget(m_sheetsFooter);
     auto* tablesBox = new QGroupBox(QStringLiteral(" Таблици "), this);
     auto* tablesLayout = new QVBoxLayout(tablesBox);
-    gridTables = MakeGrid(m_tables);
+    gridTables = MakeGrid(m_tables, QStringLiteral("gridTables"));
     m_tablesFooter = new QLabel(tablesBox);
     tablesLayout->addWidget(gridTables);
     tablesLayout->addWidget(m_tablesFooter);
@@ -279,6 +261,7 @@ void TuFormInputValue::BuildControls()
     layout->addLayout(lower, 1);
 
     btnProcess = new QPushButton(QStringLiteral("Обработка"), this);
+    btnProcess->setObjectName(QStringLiteral("btnProcess"));
     layout->addWidget(btnProcess, 0, Qt::AlignRight);
     connect(btnProcess, &QPushButton::clicked, this, &TuFormInputValue::Process);
 
@@ -435,7 +418,7 @@ void TuFormInputValue::RunChecks()
     const QModelIndex current = gridFiles->currentIndex();
     gridFiles->setUpdatesEnabled(false);
     try {
-        std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(m_settings->Reader());
+        std::unique_ptr<TSpreadsheet> reader = m_factory();
         const TChecksResult result = RunChecksOverFiles(*reader, LoadActiveReportChecks(*m_transaction, ReportId()),
                                                         m_lists.files, eDir->text(), TArchiveExtractor());
         gridFiles->setUpdatesEnabled(true);
@@ -466,33 +449,27 @@ void TuFormInputValue::Process()
     // A second start while a run processes window messages is refused.
     if (m_running)
         return;
-    m_running = true;
-    btnProcess->setEnabled(false);
+    SetRunning(true);
     TFormInfo info(this);
     m_feedback->SetInfoWindow(&info);
 
     QString error;
     try {
         const TDialogFeedback::TRun feedbackRun(*m_feedback);
-        std::unique_ptr<TSpreadsheet> reader = CreateSpreadsheet(m_settings->Reader());
+        std::unique_ptr<TSpreadsheet> reader = m_factory();
         TIntakeRun run(*m_transaction, *reader, *m_feedback, *m_settings, m_lists);
         run.SetFileRowChanged([this](int row) { m_files->RowChanged(row); });
-        gridSheets->setUpdatesEnabled(false);
-        gridTables->setUpdatesEnabled(false);
         if (pages->currentIndex() == 1) {
-            const qint64 divId = cbDivision->currentIndex() >= 0 ? cbDivision->currentData().toLongLong() : 0;
-            run.ProcessSingleFile(ReportId(), PeriodId(), eFileName->text(), divId, cbDivision->currentText());
+            run.ProcessSingleFile(ReportId(), PeriodId(), eFileName->text(), PickedId(cbDivision),
+                                  cbDivision->currentText());
         } else {
             run.ProcessFolder(ReportId(), PeriodId(), eDir->text(), cbNoPeriod->isChecked());
         }
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }
-    gridSheets->setUpdatesEnabled(true);
-    gridTables->setUpdatesEnabled(true);
     m_files->Reload();
-    m_running = false;
-    btnProcess->setEnabled(true);
+    SetRunning(false);
 
     if (m_settings->ShowInfo())
         info.exec();
@@ -501,6 +478,14 @@ void TuFormInputValue::Process()
     m_feedback->SetInfoWindow(nullptr);
     if (!error.isEmpty())
         ShowErrorBox(this, error);
+}
+
+void TuFormInputValue::SetRunning(bool running)
+{
+    m_running = running;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_mainBox, pages, gridSheets, gridTables, btnProcess})
+        control->setEnabled(!running);
+    m_settingsAction->setEnabled(!running && m_context.settingsWindow != nullptr);
 }
 
 void TuFormInputValue::SavePickers()

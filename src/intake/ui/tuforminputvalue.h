@@ -7,11 +7,14 @@
 #pragma once
 
 #include "intake/intakelists.h"
+#include "ui/ticklistmodel.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,14 +22,15 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 
 namespace nolt {
 
 namespace db { class Transaction; }
 struct TAppContext;
 class TDialogFeedback;
-class TIntakeListModel;
+class TSpreadsheet;
+class TTickListModel;
+class TTickListView;
 class TIntakeRun;
 class TIntakeSettings;
 
@@ -36,25 +40,18 @@ public:
     explicit TuFormInputValue(TAppContext& context, QWidget* parent = nullptr);
     ~TuFormInputValue() override;
 
-    // Operations the buttons run (public for window tests).
+    // Operations the buttons run (public for window tests, which find the
+    // controls by their object names).
     void BuildFileList();
     void Process();
     void RunChecks();
     void ChooseFolder();
     void FindDivision();
     bool IsRunning() const { return m_running; }
-
-    QComboBox* cbReport = nullptr;
-    QComboBox* cbPeriod = nullptr;
-    QCheckBox* cbNoPeriod = nullptr;
-    QTabWidget* pages = nullptr;
-    QLineEdit* eDir = nullptr;
-    QLineEdit* eFileName = nullptr;
-    QComboBox* cbDivision = nullptr;
-    QTableView* gridFiles = nullptr;
-    QTableView* gridSheets = nullptr;
-    QTableView* gridTables = nullptr;
-    QPushButton* btnProcess = nullptr;
+    // The spreadsheet a run reads with (the one the settings name, unless a
+    // test gives another).
+    using SpreadsheetFactory = std::function<std::unique_ptr<TSpreadsheet>()>;
+    void SetSpreadsheetFactory(SpreadsheetFactory factory) { m_factory = std::move(factory); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,7 +60,10 @@ protected:
 
 private:
     void BuildControls();
-    QTableView* MakeGrid(TIntakeListModel* model);
+    TTickListView* MakeGrid(TTickListModel* model, const QString& name);
+    // Locks what a run reads (pickers, pages, lists, "Обработка",
+    // "Настройки") while it goes on; closing the window stays: it stops the run.
+    void SetRunning(bool running);
     void ReportChanged();
     void PeriodTyped();
     void OpenPeriods();
@@ -80,9 +80,24 @@ private:
     const TIntakeSettings* m_settings = nullptr;
     std::unique_ptr<db::Transaction> m_transaction;
     TIntakeLists m_lists;
-    TIntakeListModel* m_files = nullptr;
-    TIntakeListModel* m_sheets = nullptr;
-    TIntakeListModel* m_tables = nullptr;
+    TTickList<TFileRow>* m_files = nullptr;
+    TTickList<TSheetRow>* m_sheets = nullptr;
+    TTickList<TTableRow>* m_tables = nullptr;
+    SpreadsheetFactory m_factory;
+
+    QComboBox* cbReport = nullptr;
+    QComboBox* cbPeriod = nullptr;
+    QCheckBox* cbNoPeriod = nullptr;
+    QTabWidget* pages = nullptr;
+    QLineEdit* eDir = nullptr;
+    QLineEdit* eFileName = nullptr;
+    QComboBox* cbDivision = nullptr;
+    TTickListView* gridFiles = nullptr;
+    TTickListView* gridSheets = nullptr;
+    TTickListView* gridTables = nullptr;
+    QPushButton* btnProcess = nullptr;
+    QAction* m_settingsAction = nullptr;
+    QWidget* m_mainBox = nullptr;
     QLabel* m_filesFooter = nullptr;
     QLabel* m_sheetsFooter = nullptr;
     QLabel* m_tablesFooter = nullptr;
