@@ -6,9 +6,9 @@
 // markup comes through unchanged.
 #include "fuzzcheck.h"
 
+#include "appcore/runfeedback.h"
 #include "reportdef/markupresolver.h"
 #include "reportdef/reportdeferror.h"
-#include "reportdef/reportdeffeedback.h"
 #include "reportdef/sheetdescriptor.h"
 #include "reportdef/templatetoxml.h"
 #include "spreadsheet/memoryspreadsheet.h"
@@ -23,6 +23,16 @@ namespace {
 constexpr int kSide = 4;  // the data sheet's cells: kSide x kSide
 
 } // namespace
+
+// The scan's warnings and progress go nowhere.
+class TQuietFeedback : public nolt::TRunFeedback {
+public:
+    bool Confirm(const QString&) override { return true; }
+    void Warning(const QString&) override {}
+    void Error(const QString&) override {}
+    void Information(const QString&) override {}
+    void InfoLine(const QString&) override {}
+};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -50,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < kSide * kSide; ++i)
         book.set(QStringLiteral("Data"), 1 + i / kSide, 1 + i % kSide, CellVariant::text(parts[1 + i]));
 
-    TReportDefFeedback feedback;
+    TQuietFeedback feedback;
     sheet.StartReader();
     sheet.OpenWorkbook(QStringLiteral("/template.xls"));
     sheet.SelectSheet(QStringLiteral("Data"));

@@ -152,8 +152,7 @@ TEST_F(FileListTest, PickersAndLists)
     const qint64 first = db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID"));
     EXPECT_EQ(db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID"), 5), first + 5);
     EXPECT_ANY_THROW(db::Generator::next(*tr, QStringLiteral("GEN\" , 1) from rdb$database --")));
-    EXPECT_ANY_THROW(db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID
-")));
+    EXPECT_ANY_THROW(db::Generator::next(*tr, QStringLiteral("GEN_DIV_ID\n")));
 }
 
 } // namespace
