@@ -1,6 +1,7 @@
 // table-create: defines the user tables a JSON document describes in a
 // report and creates their TBL_<n> tables, as "Създаване" in the tables
 // window does; a table the report already has is reported and left alone.
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
@@ -30,7 +31,7 @@ int runTableCreate(CliArgs& args)
     db::Connection connection;
     connection.open(params);
     db::Transaction transaction(connection, db::TransactionKind::ReadCommitted, db::DefaultAction::Rollback);
-    const qint64 reportId = cliReportId(transaction, reportName);
+    const qint64 reportId = ReportByName(transaction, reportName).id;
     int failed = 0;
     for (const TTableDraft& draft : drafts) {
         try {

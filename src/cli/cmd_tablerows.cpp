@@ -2,6 +2,7 @@
 // division's code and name first, then the table's columns by their
 // captions; tab-separated on standard output, or CSV into a file, each with
 // a header line.
+#include "appcore/lookups.h"
 #include "cli/cliargs.h"
 #include "cli/clilookup.h"
 #include "cli/clioutput.h"
@@ -58,8 +59,8 @@ int runTableRows(CliArgs& args)
     db::Connection connection;
     connection.open(params);
     db::Transaction transaction(connection, db::TransactionKind::Snapshot, db::DefaultAction::Rollback);
-    const qint64 reportId = cliReportId(transaction, reportName);
-    const qint64 periodId = cliPeriodId(transaction, periodName);
+    const qint64 reportId = ReportByName(transaction, reportName).id;
+    const qint64 periodId = PeriodByName(transaction, periodName).id;
     const std::optional<TTableDefinition> table = TUserTables(transaction).TableByName(reportId, tableName);
     if (!table)
         throw std::runtime_error(QStringLiteral("Няма таблица с име \"%1\" в отчета.").arg(tableName).toStdString());

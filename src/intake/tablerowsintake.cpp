@@ -1,9 +1,9 @@
 #include "intake/tablerowsintake.h"
 
+#include "appcore/runfeedback.h"
 #include "db/numeric.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "intake/intakefeedback.h"
 #include "intake/intakelists.h"
 #include "intake/intakemessages.h"
 #include "intake/regexmatch.h"
@@ -223,7 +223,7 @@ void TTableRowsIntake::LoadTableRows(const TTableRowsContext& context)
                 }
             }
         }
-        context.feedback.ProgressPosition(TProgressBar::Tables, ++done);
+        context.feedback.ProgressPosition(IntakeMessages::BarTables(), ++done);
         context.feedback.ProcessEvents();
     }
 }

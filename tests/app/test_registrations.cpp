@@ -16,9 +16,11 @@ using namespace nolt;
 namespace {
 
 const QStringList kWindows = {
-    QStringLiteral("acDivisions"),   QStringLiteral("acPeriod"),    QStringLiteral("acCheckReport"),
-    QStringLiteral("acCreateReport"), QStringLiteral("acInputValues"), QStringLiteral("acPredali"),
-    QStringLiteral("acObedinenie"),
+    QStringLiteral("acDivisions"),    QStringLiteral("acPeriod"),         QStringLiteral("acCheckReport"),
+    QStringLiteral("acCreateReport"), QStringLiteral("acRep_Sheet_vid_col_data"),
+    QStringLiteral("acInputValues"),  QStringLiteral("acPredali"),        QStringLiteral("acAdminDBProperties"),
+    QStringLiteral("acObedinenie"),   QStringLiteral("acOLAPDAta"),       QStringLiteral("acOLAPTables"),
+    QStringLiteral("acTable"),
 };
 // Actions the main window itself handles.
 const QStringList kBuiltIn = {QStringLiteral("acExit"), QStringLiteral("acAbout"), QStringLiteral("acSettings"),
@@ -37,7 +39,8 @@ TEST(Registrations, EveryBuiltWindowIsReachableAndNothingElse)
         EXPECT_TRUE(window.Action(name)->isEnabled()) << name.toStdString();
     }
     // Every action of the menus: a registered one is enabled, any other
-    // (outside the main window's own) says it is not available yet.
+    // (outside the main window's own) says in its tip that it is not
+    // available yet.
     int checked = 0;
     for (QAction* top : window.menuBar()->actions()) {
         if (!top->menu())
@@ -49,7 +52,7 @@ TEST(Registrations, EveryBuiltWindowIsReachableAndNothingElse)
             ++checked;
             EXPECT_EQ(action->isEnabled(), openers.Contains(name)) << name.toStdString();
             if (!openers.Contains(name)) {
-                EXPECT_EQ(action->toolTip(), NotAvailableHint()) << name.toStdString();
+                EXPECT_TRUE(action->toolTip().endsWith(NotAvailableHint())) << name.toStdString();
             }
         }
     }

@@ -67,10 +67,10 @@ TEST_F(LookupsTest, ListsAndPickItems)
     EXPECT_TRUE(all[0].fromIntake);
 }
 
-TEST_F(LookupsTest, ByNameFindsTheFirstOrSaysWhatIsMissing)
+TEST_F(LookupsTest, ByNameFindsTheRowOrSaysWhatIsMissing)
 {
     exec(QStringLiteral("insert into REPORT (REPORT_ID, REPORT_NAME, DAFAULT_FILE_PATH) values (7, 'Баланс', '%DATA%t.xlt')"));
-    exec(QStringLiteral("insert into REPORT (REPORT_ID, REPORT_NAME) values (9, 'Баланс')"));
+    exec(QStringLiteral("insert into REPORT (REPORT_ID, REPORT_NAME) values (9, 'Друг')"));
     exec(QStringLiteral("insert into SHEETS (SHEET_ID, REPORT_ID, SHEET_NAME, SHEET_XLS_NAME) values (3, 7, 'Л', 'Лист1')"));
     exec(QStringLiteral("insert into PERIODS (PERIOD_ID, PERIOD_NAME) values (4, 'Q1')"));
 
@@ -79,7 +79,7 @@ TEST_F(LookupsTest, ByNameFindsTheFirstOrSaysWhatIsMissing)
     EXPECT_EQ(report.templatePath, QStringLiteral("%DATA%t.xlt"));
     EXPECT_EQ(PeriodByName(tr, QStringLiteral("Q1")).id, 4);
     EXPECT_EQ(SheetByName(tr, 7, QStringLiteral("ЛИСТ1")).id, 3);   // the worksheet's name, any case
-    EXPECT_EQ(ReportById(tr, 9).name, QStringLiteral("Баланс"));
+    EXPECT_EQ(ReportById(tr, 9).name, QStringLiteral("Друг"));
     EXPECT_EQ(PeriodById(tr, 5).id, 0);
 
     struct Case {

@@ -4,6 +4,8 @@
 // the processing run (a file read again replaces its rows).
 #include "intakedbtest.h"
 
+#include "intake/intakemessages.h"
+
 #include "db/scalar.h"
 #include "db/storedproc.h"
 #include "intake/intakerun.h"
@@ -123,7 +125,7 @@ TEST_F(TableRowsTest, ReadsUntilTheCriterionFailsConvertingEachType)
     EXPECT_EQ(Stored(), (QStringList{"abcdefghi|12.50|2019|2024-03-01", "|0.00|0|1899-12-30"}));
     EXPECT_EQ(feedback.infoLines,
               QStringList{"Възникна грешка файл:101.xls sheet: Списък ред: 7 колона: 4"});
-    EXPECT_EQ(feedback.position[TProgressBar::Tables], 1);
+    EXPECT_EQ(feedback.position[IntakeMessages::BarTables()], 1);
 }
 
 TEST_F(TableRowsTest, CriterionAndRangeDecideWhichRowsAreRead)

@@ -6,9 +6,9 @@
 #include "intake/intakerun.h"
 #include "intake/intakesettings.h"
 #include "intake/reportlists.h"
-#include "intake/scriptedfeedback.h"
 #include "outputs/consolidation.h"
 #include "spreadsheet/memoryspreadsheet.h"
+#include "support/scriptedfeedback.h"
 #include "usertables/tablerowslisting.h"
 
 #include <QDir>
@@ -121,9 +121,9 @@ TEST_F(ListingTest, ConsolidationListsTheRowsOfTwoDivisionsUnderTheirLabels)
     options.templatePath = "/templates/svod.xlt";
     options.reportId = reportId;
     options.periodId = period1;
-    TSilentConsolidationObserver observer;
+    TScriptedFeedback feedback;
     office.StartReader();
-    consolidation.Run(office, options, {}, consolidation.LoadTables(reportId), observer);
+    consolidation.Run(office, options, {}, consolidation.LoadTables(reportId), feedback);
     const TMemoryWorkbook& wb = *office.lastWorkbook();
 
     const QStringList expected{"Опел|120500.5|01.06.2024|100 Поделение А",
@@ -135,7 +135,7 @@ TEST_F(ListingTest, ConsolidationListsTheRowsOfTwoDivisionsUnderTheirLabels)
                             wb.value("Свод", r, 4).toText(), wb.value("Свод", r, 6).toText()}
                     .join('|');
     EXPECT_EQ(rows, expected);
-    EXPECT_TRUE(observer.errors.isEmpty());
+    EXPECT_TRUE(feedback.errors.isEmpty());
 
     const TTableRowsListing listing = ListTableRows(*tr, table, period1);
     EXPECT_EQ(listing.header, (QStringList{"Шифър", "Поделение", "Модел", "Пробег, км", "Преглед"}));
