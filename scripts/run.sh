@@ -88,6 +88,12 @@ step "consolidate" "$cli" consolidate --db "$db" --report "$report" --period "$p
   --template "$demo/consolidation.xlt" --out "$demo/consolidated.xls"
 step "status" "$cli" status --db "$db" --report "$report" --period "$period"
 step "table-rows" "$cli" table-rows --db "$db" --report "$report" --period "$period" --table "Служебни автомобили"
+# The first column of "Персонал" side by side for every division, and the same
+# column transposed (a row per division) into a PDF.
+step "column inquiry" "$cli" column-inquiry --db "$db" --report "$report" --period "$period" \
+  --sheet "Персонал" --inquiry "Колона по поделения" --out "$demo/column-inquiry.xls"
+step "auto-transpose" "$cli" auto-transpose --db "$db" --report "$report" --period "$period" \
+  --sheet "Персонал" --column K1 --out "$demo/transposed.pdf"
 step "backup" "$cli" backup --db "$db" --file "$demo/demo.fbk"
 step "restore" "$cli" restore --file "$demo/demo.fbk" --db "$demo/restored.fdb"
 # An OLAP inquiry saved for the first sheet, then reopened by its name.
@@ -98,3 +104,4 @@ step "pivot (saved inquiry)" "$cli" pivot --db "$db" --report "$report" --period
   --layout "$inquiry" --out "$demo/pivot.pdf"
 echo "The consolidated workbook: $demo/consolidated.xls (expected sums in $demo/expected.csv)"
 echo "The OLAP inquiry: $demo/pivot.csv and $demo/pivot.pdf"
+echo "The column inquiry: $demo/column-inquiry.xls; the transposed column: $demo/transposed.pdf"

@@ -8,6 +8,8 @@
 #include "app/windowopeners.h"
 #include "connection/drudbproperties.h"
 #include "intake/ui/tuforminputvalue.h"
+#include "outputs/tformparallelcolspr.h"
+#include "outputs/tuformautotrans.h"
 #include "outputs/uformobedinenie.h"
 #include "outputs/uformpredali.h"
 #include "reference/uformdivisions.h"
@@ -37,6 +39,8 @@ void RegisterWindowOpeners(TWindowOpeners& openers)
     openers.Register(QStringLiteral("acOLAPDAta"), [](TAppContext& c) { TFormDataCube window(c); window.exec(); });
     openers.Register(QStringLiteral("acOLAPTables"), [](TAppContext& c) { TFormCube window(c); window.exec(); });
     openers.Register(QStringLiteral("acTable"), [](TAppContext& c) { TFuTable window(c); window.exec(); });
+    openers.Register(QStringLiteral("acParallelCol"), [](TAppContext& c) { TFormParallelColSPR window(c); window.exec(); });
+    openers.Register(QStringLiteral("acAutoTrans"), [](TAppContext& c) { TuFormAutoTrans window(c); window.exec(); });
 }
 
 } // namespace nolt

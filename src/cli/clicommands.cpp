@@ -12,6 +12,13 @@
       "restore a backup into a new database, or over DB with --replace")   \
     X(runCells, "cells", "FILE [--sheet NAME] [--reader native|automation]", \
       "print a workbook's cells (.xls, .xlsx, .ods) as the reader sees them") \
+    X(runAutoTranspose, "auto-transpose",                                    \
+      "--db DB --report NAME --period NAME --sheet NAME --column CODE "     \
+      "[--divisions CODE,...] --out FILE",                                   \
+      "one sheet column transposed: a row per file, a column per cell (.csv, .xlsx, .ods, .pdf)") \
+    X(runColumnInquiry, "column-inquiry",                                    \
+      "--db DB --report NAME --period NAME --sheet NAME --inquiry NAME --out FILE", \
+      "fill a column inquiry's template: the column side by side for every file") \
     X(runCreateDb, "create-db", "--db FILE [--user U] [--password P]",       \
       "create a new, empty database file")                                 \
     X(runConsolidate, "consolidate",                                         \

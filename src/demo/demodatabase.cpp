@@ -5,10 +5,11 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "schema/createdatabase.h"
+#include "spreadsheet/celladdress.h"
 
 namespace nolt::demo {
 
-void CreateDemoDatabase(const QString& path, const DemoReport& report)
+void CreateDemoDatabase(const QString& path, const DemoReport& report, const QString& templatePath)
 {
     CreateDatabase(path, kDemoUser, kDemoPassword);
     db::ConnectionParams params;
@@ -38,6 +39,20 @@ void CreateDemoDatabase(const QString& path, const DemoReport& report)
                     {QStringLiteral("description"), report.periodDescription},
                     {QStringLiteral("begin_date"), report.periodBegin},
                     {QStringLiteral("end_date"), report.periodEnd}});
+
+    const DemoSheet& first = report.sheets.first();
+    db::Query inquiry(transaction);
+    inquiry.execute(QStringLiteral("insert into PARALLELCOL (ID, SPR_NAME, SHEET_NAME, SHEET_SPR, COPY_COL, START_COL, "
+                                   "DIV_ROW, DIV_SHIF_ROW, FILE_NAME) values (:id, :name, :sheet, null, :copy_col, "
+                                   ":start_col, :div_row, :shif_row, :file_name)"),
+                    {{QStringLiteral("id"), db::Generator::next(transaction, QStringLiteral("GEN_PARALLELCOL_ID"))},
+                     {QStringLiteral("name"), kDemoColumnInquiry},
+                     {QStringLiteral("sheet"), first.name},
+                     {QStringLiteral("copy_col"), ColumnLetters(first.columns.first().column)},
+                     {QStringLiteral("start_col"), ColumnLetters(first.maxColumn() + 2)},
+                     {QStringLiteral("div_row"), DemoSheet::kDivisionRow},
+                     {QStringLiteral("shif_row"), DemoSheet::kHeaderRow},
+                     {QStringLiteral("file_name"), templatePath}});
     transaction.commit();
 }
 

@@ -95,7 +95,7 @@ DemoFiles WriteDemo(const QString& folderArg, const DemoReport& report,
         throw std::runtime_error(("Не може да се създаде папка: " + files.intakeFolder).toStdString());
 
     say(QStringLiteral("База данни: ") + files.database);
-    CreateDemoDatabase(files.database, report);
+    CreateDemoDatabase(files.database, report, files.consolidationTemplate);
     writeDatabaseList(files.folder, files.database);
     files.databaseList = DatabaseListFileName(files.folder + QLatin1Char('/'));
 

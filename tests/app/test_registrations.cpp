@@ -20,7 +20,7 @@ const QStringList kWindows = {
     QStringLiteral("acCreateReport"), QStringLiteral("acRep_Sheet_vid_col_data"),
     QStringLiteral("acInputValues"),  QStringLiteral("acPredali"),        QStringLiteral("acAdminDBProperties"),
     QStringLiteral("acObedinenie"),   QStringLiteral("acOLAPDAta"),       QStringLiteral("acOLAPTables"),
-    QStringLiteral("acTable"),
+    QStringLiteral("acTable"),        QStringLiteral("acParallelCol"),    QStringLiteral("acAutoTrans"),
 };
 // Actions the main window itself handles.
 const QStringList kBuiltIn = {QStringLiteral("acExit"), QStringLiteral("acAbout"), QStringLiteral("acSettings"),

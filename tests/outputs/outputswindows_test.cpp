@@ -2,6 +2,8 @@
 // the stored template path, validation messages, a run into an in-memory
 // template, and the status colouring.
 #include "appcore/settingsstorage.h"
+#include "outputs/tformparallelcolspr.h"
+#include "outputs/tuformautotrans.h"
 #include "outputs/uformobedinenie.h"
 #include "outputs/uformpredali.h"
 #include "outputsfixture.h"
@@ -125,3 +127,47 @@ TEST_F(OutputsWindows, StatusMarksSubmittedBoldAndMissingRed)
 }
 
 } // namespace
+
+// The column inquiry's run window fills the chosen inquiry into an in-memory
+// template; the automatic transposition shows a row per file and hides the
+// zero columns but one.
+TEST_F(OutputsWindows, ColumnInquiryAndAutoTranspositionRunFromTheirWindows)
+{
+    f.exec("insert into PARALLELCOL (ID, SPR_NAME, SHEET_NAME, COPY_COL, START_COL, DIV_ROW, FILE_NAME) "
+           "values (1, 'Колона B', 'Лист1', 'B', 'D', 1, '/t/kolona.xlt')");
+    f.transaction.commit();
+
+    TMemorySpreadsheet* office = nullptr;
+    {
+        TFormParallelColSPR window(context);
+        window.SetWriterFactory([&office] {
+            auto memory = std::make_unique<TMemorySpreadsheet>();
+            memory->addWorkbook("/t/kolona.xlt").addSheet("Лист1");
+            office = memory.get();
+            return memory;
+        });
+        window.show();
+        Control<QComboBox>(window, "cbReport")->setCurrentIndex(0);
+        Control<QComboBox>(window, "cbPeriod")->setCurrentIndex(0);
+        ASSERT_EQ(Control<QComboBox>(window, "cbSPR")->currentText(), "Колона B");
+        window.Process();
+        ASSERT_NE(office, nullptr);
+        test::SaveScreenshot(window, "column-inquiry");
+        EXPECT_EQ(office->lastWorkbook()->value("Лист1", "$D$2").toText(), "42.5");
+        EXPECT_EQ(office->lastWorkbook()->value("Лист1", "$D$1").toText(), "Подал f.xls");
+        EXPECT_EQ(office->lastWorkbook()->value("Лист1", "$B$2").toText(), "42.5");
+        EXPECT_TRUE(test::MessageBoxTexts().isEmpty()) << test::MessageBoxTexts().join('\n').toStdString();
+    }
+
+    TuFormAutoTrans window(context);
+    window.show();
+    Control<QComboBox>(window, "cbReport")->setCurrentIndex(0);
+    Control<QComboBox>(window, "cbPeriod")->setCurrentIndex(0);
+    window.Process();
+    ASSERT_EQ(window.Result().labels, QStringList({"100 Подал f.xls"}));
+    EXPECT_EQ(window.Result().values, (QVector<QVector<double>>{{42.5}}));
+    window.HideZeroColumns();
+    EXPECT_TRUE(window.HiddenColumns().isEmpty());
+    test::SaveScreenshot(window, "auto-transposition");
+    EXPECT_TRUE(test::MessageBoxTexts().isEmpty()) << test::MessageBoxTexts().join('\n').toStdString();
+}

@@ -3,6 +3,7 @@
 #include "widgettest.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,15 @@ QStringList& MessageBoxTexts()
 {
     static QStringList texts;
     return texts;
+}
+
+void SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("NOLT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    window.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 void WhenModalShown(std::function<void(QWidget*)> action)

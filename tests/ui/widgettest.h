@@ -18,4 +18,8 @@ QStringList& MessageBoxTexts();
 // Runs action once the next modal dialog is shown (from inside its event loop).
 void WhenModalShown(std::function<void(QWidget*)> action);
 
+// With NOLT_SCREENSHOT_DIR set, saves the window as <name>.png there, so a
+// window can be looked at as the test left it.
+void SaveScreenshot(QWidget& window, const QString& name);
+
 } // namespace nolt::test
