@@ -1,6 +1,7 @@
 #include "reportdef/createreport.h"
 
 #include "appcore/runfeedback.h"
+#include "db/scalar.h"
 #include "db/transaction.h"
 #include "reportdef/reportdeferror.h"
 #include "reportdef/templatetoxml.h"
@@ -37,6 +38,13 @@ QStringList TCreateReport::DocumentLines(const Request& request, TSpreadsheet* r
     return lines;
 }
 
+bool TCreateReport::ReportNameTaken(db::Transaction& transaction, const QString& name)
+{
+    return db::Scalar::integer(transaction, QStringLiteral("select count(*) from REPORT where REPORT_NAME = :name"),
+                               {{QStringLiteral("name"), name}})
+        > 0;
+}
+
 bool TCreateReport::Run(const Request& request, db::Transaction& transaction, TSpreadsheet* reader,
                         TRunFeedback& feedback)
 {
@@ -47,12 +55,31 @@ bool TCreateReport::Run(const Request& request, db::Transaction& transaction, TS
     importer.LoadXml(lines);
     importer.ParseXml();
 
+    // A new report under the name of an existing one would add a second
+    // copy of every sheet to it: that happens only when the user agrees to
+    // add to the existing report.
+    bool newReport = request.newReport;
+    const QString name = request.fromTemplate
+        ? request.reportName
+        : (importer.Reports().isEmpty() ? QString() : importer.Reports()[0]->name);
+    if (newReport && ReportNameTaken(transaction, name)) {
+        if (feedback.Ask(QStringLiteral("Вече има отчет с име \"%1\".\nДа се добави ли информацията към него?")
+                             .arg(name))
+            != TRunFeedback::TAnswer::Yes) {
+            feedback.Warning(QStringLiteral("Отчетът не е създаден: вече има отчет с име \"%1\".").arg(name));
+            if (transaction.isActive())
+                transaction.rollback();
+            return false;
+        }
+        newReport = false;
+    }
+
     feedback.Caption(QStringLiteral("Създава на структурата на отчета"));
     bool committed = false;
     try {
         // From a template the report takes the name typed in the window; a
         // ready document keeps its own.
-        committed = importer.ImportStructure(transaction, request.newReport ? 1 : 0,
+        committed = importer.ImportStructure(transaction, newReport ? 1 : 0,
                                              request.fromTemplate ? request.reportName : QString(), feedback);
     } catch (...) {
         if (transaction.isActive())

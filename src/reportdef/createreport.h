@@ -43,6 +43,8 @@ public:
 
     // The document lines the run imports: generated from the template, or
     // read from the XML file.
+    // Whether a report of that name exists.
+    static bool ReportNameTaken(db::Transaction& transaction, const QString& name);
     static QStringList DocumentLines(const Request& request, TSpreadsheet* reader, TRunFeedback& feedback);
 };
 

@@ -42,17 +42,23 @@ public:
     void ParseXml();
 
     // Writes the tree into the database on transaction (started first when
-    // not active): reports, sheets, row kinds, columns, data cells (committing
-    // every DataCellBatch cells), info and check cells, then marks the first
-    // report's sheets and commits. newReport (1 or 0) asks for new sheets or
-    // lets the existing ones be found; a non-empty reportName replaces the
-    // document's report name. Returns false, having written nothing, when a
-    // data cell lacks its row kind, column or sheet (the warning has been
-    // shown). Errors are raised; the caller rolls back what is uncommitted.
+    // not active): reports, sheets, row kinds, columns, data cells, info and
+    // check cells, then marks the first report's sheets and commits — all in
+    // that one transaction, so a failure leaves nothing behind. newReport (1
+    // or 0) asks for new sheets or lets the existing ones be found; a
+    // non-empty reportName replaces the document's report name. Returns
+    // false, having written nothing, when a data cell lacks its row kind,
+    // column or sheet, or a text is longer than its column (the warning has
+    // been shown). Errors are raised; the caller rolls back.
     bool ImportStructure(db::Transaction& transaction, int newReport, const QString& reportName,
                          TRunFeedback& feedback);
 
+    // The window repaints every DataCellBatch data cells.
     static constexpr int DataCellBatch = 5000;
+
+    // One line ("- ...") for each text longer than the column it goes to
+    // (at most 20); empty when everything fits.
+    QStringList OversizedValues(db::Transaction& transaction, const QString& reportName) const;
 
     // The warning for a data cell without its row kind, column or sheet;
     // empty when the cell has all three.

@@ -8,6 +8,7 @@
 #include "reportdef/integertext.h"
 #include "reportdef/reportdeferror.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace nolt {
@@ -107,6 +108,63 @@ QString TXmlToDBStruct::MissingAssociation(const TDataCell& cell)
     return {};
 }
 
+QStringList TXmlToDBStruct::OversizedValues(db::Transaction& transaction, const QString& reportName) const
+{
+    // Character lengths of the columns the import writes, as this database
+    // declares them (an upgraded database may allow more than a new one).
+    QHash<QString, int> lengths;
+    db::Query q(transaction);
+    q.execute(QStringLiteral("select trim(rf.RDB$RELATION_NAME) || '.' || trim(rf.RDB$FIELD_NAME), "
+                             "f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf "
+                             "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                             "where rf.RDB$RELATION_NAME in ('REPORT', 'SHEETS', 'VID', 'COLUMNS', "
+                             "'DATA_CELLS', 'INF_CELLS', 'CHECK_CELLS') and f.RDB$CHARACTER_LENGTH is not null"));
+    while (q.next())
+        lengths.insert(q.value(0).toString(), q.value(1).toInt());
+
+    QStringList messages;
+    const auto check = [&](const char* column, const QString& what, const QString& value) {
+        const int length = lengths.value(QString::fromLatin1(column), -1);
+        if (length >= 0 && value.size() > length && messages.size() < 20)
+            messages << QStringLiteral("- %1 \"%2\" е по-дълъг от %3 знака.").arg(what, value).arg(length);
+    };
+    for (const TReport* r : m_reports) {
+        check("REPORT.REPORT_NAME", QStringLiteral("Името на отчета"), reportName.isEmpty() ? r->name : reportName);
+        check("REPORT.REPORT_DESC", QStringLiteral("Описанието на отчета"), r->description);
+    }
+    for (const TSheet* sh : m_sheets) {
+        check("SHEETS.SHEET_NAME", QStringLiteral("Името на листа"), sh->name);
+        check("SHEETS.SHEET_XLS_NAME", QStringLiteral("Името на листа в книгата"), sh->xlsName);
+        check("SHEETS.SHEET_DESC", QStringLiteral("Описанието на листа"), sh->description);
+        check("SHEETS.SHEET_SHIF", QStringLiteral("Шифърът на листа"), sh->code);
+        check("SHEETS.DIN_KEY", QStringLiteral("Ключът на динамичната област"), sh->dinKey.trimmed());
+    }
+    for (const TVid* v : m_vids) {
+        check("VID.VID_SHIF", QStringLiteral("Шифърът на вида"), v->code);
+        check("VID.VID_NAME", QStringLiteral("Името на вида"), v->name);
+        check("VID.VID_DESC", QStringLiteral("Описанието на вида"), v->description);
+        check("VID.DIN_ADDRESS", QStringLiteral("Адресът на ключа на вида"), v->dinAddress);
+    }
+    for (const TColumn* c : m_columns) {
+        check("COLUMNS.COLUMN_SHIF", QStringLiteral("Шифърът на колоната"), c->code);
+        check("COLUMNS.COLUMN_NAME", QStringLiteral("Името на колоната"), c->name);
+        check("COLUMNS.COLUMN_DESC", QStringLiteral("Описанието на колоната"), c->description);
+    }
+    const auto checkCells = [&](const auto& cells, const char* table) {
+        for (const TCell* cell : cells) {
+            const QByteArray t(table);
+            check((t + ".CELL_SHIF").constData(), QStringLiteral("Шифърът на клетката"), cell->code);
+            check((t + ".CELL_NAME").constData(), QStringLiteral("Името на клетката"), cell->name);
+            check((t + ".CELL_DESC").constData(), QStringLiteral("Описанието на клетката"), cell->description);
+            check((t + ".CELL_ADDRESS").constData(), QStringLiteral("Адресът на клетката"), cell->address);
+        }
+    };
+    checkCells(m_dataCells, "DATA_CELLS");
+    checkCells(m_infoCells, "INF_CELLS");
+    checkCells(m_checkCells, "CHECK_CELLS");
+    return messages;
+}
+
 bool TXmlToDBStruct::ImportStructure(db::Transaction& transaction, int newReport, const QString& reportName,
                                      TRunFeedback& feedback)
 {
@@ -126,6 +184,13 @@ bool TXmlToDBStruct::ImportStructure(db::Transaction& transaction, int newReport
 
     if (!transaction.isActive())
         transaction.start();
+    // Every text is checked against its column before anything is written:
+    // a value the database would refuse half-way must stop the import here.
+    const QStringList tooLong = OversizedValues(transaction, reportName);
+    if (!tooLong.isEmpty()) {
+        feedback.Warning(tooLong.join(QStringLiteral("\n\r")));
+        return false;
+    }
     ImportProgress progress(feedback);
 
     {
@@ -230,11 +295,10 @@ bool TXmlToDBStruct::ImportStructure(db::Transaction& transaction, int newReport
             } else {
                 cell->id = existing.toLongLong();
             }
-            if (++done % DataCellBatch == 0) {
-                transaction.commit();
-                transaction.start();
+            // The whole definition goes in one transaction, so a failure
+            // leaves nothing of the report behind.
+            if (++done % DataCellBatch == 0)
                 feedback.ProcessEvents();
-            }
             progress.step();
         }
     }

@@ -5,11 +5,15 @@
 
 #include "db/query.h"
 #include "db/transaction.h"
+#include "reportdef/createreport.h"
 #include "reportdef/reportdeferror.h"
+#include "reportdef/xmltextcodec.h"
 #include "reportdef/xmltodbstruct.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 using namespace nolt;
 
@@ -203,11 +207,14 @@ TEST_F(ReportDefImport, FailuresRaiseAndLeaveNothingStored)
         EXPECT_EQ(count(QStringLiteral("REPORT")), 0);
         EXPECT_EQ(count(QStringLiteral("SHEETS")), 0);
     }
-    // A database error (an address too long for its column) is raised too.
-    EXPECT_ANY_THROW(import(QStringLiteral(
+    // A text longer than its column is found before anything is written.
+    feedback.warnings.clear();
+    EXPECT_FALSE(import(QStringLiteral(
         "<reports><report name=\"R\"><sheets><sheet name=\"a\" xlsname=\"a\"><vid name=\"v\" shif=\"V\"/>"
         "<column name=\"c\" shif=\"C\"/><datacell name=\"d\" address=\"$AAAAAA$123456\" vid=\"V\" column=\"C\"/>"
         "</sheet></sheets></report></reports>")));
+    EXPECT_EQ(feedback.warnings,
+              QStringList{QStringLiteral("- Адресът на клетката \"$AAAAAA$123456\" е по-дълъг от 10 знака.")});
     EXPECT_EQ(count(QStringLiteral("REPORT")), 0);
 }
 
@@ -237,12 +244,56 @@ TEST_F(ReportDefImport, RealisticDefinitionEndToEnd)
               (QList<QVariantList>{{5, 71, QStringLiteral("Shif")}}));
 }
 
-TEST_F(ReportDefImport, CommitsEveryBatchOfDataCells)
+TEST_F(ReportDefImport, ALargeDefinitionGoesInWholeOrNotAtAll)
 {
     TXmlToDBStruct x;
     x.LoadXml(LargeDefinition(TXmlToDBStruct::DataCellBatch + 10));
     x.ParseXml();
     ASSERT_TRUE(x.ImportStructure(tr, 1, {}, feedback));
-    EXPECT_EQ(feedback.eventRounds, 1);
+    EXPECT_EQ(feedback.eventRounds, 1);   // the window repaints every batch
     EXPECT_EQ(count(QStringLiteral("DATA_CELLS")), TXmlToDBStruct::DataCellBatch + 10);
+
+    // The same document with its last address too long for the column:
+    // refused before the first cell, nothing of a second report stored.
+    QStringList text = LargeDefinition(TXmlToDBStruct::DataCellBatch + 10);
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const qsizetype at = text[i].indexOf(QStringLiteral("address=\""));
+        if (at >= 0) {
+            text[i].insert(at + 10, QStringLiteral("ZZZZZZZ"));
+            break;
+        }
+    }
+    TXmlToDBStruct broken;
+    broken.LoadXml(text);
+    broken.ParseXml();
+    EXPECT_FALSE(broken.ImportStructure(tr, 1, QStringLiteral("Втори"), feedback));
+    tr.rollback();
+    EXPECT_EQ(count(QStringLiteral("REPORT")), 1);
+    EXPECT_EQ(count(QStringLiteral("DATA_CELLS")), TXmlToDBStruct::DataCellBatch + 10);
+}
+
+// "Нов отчет" with the name of an existing report: asked first; No stores
+// nothing, Yes adds to the existing report without a second copy of a sheet.
+TEST_F(ReportDefImport, ANewReportUnderATakenNameIsAddedOnlyWhenTheUserAgrees)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("balans.xml"));
+    WriteXmlDocumentLines(path, QString::fromUtf8(kDocument).split(QLatin1Char('\n')));
+    TCreateReport::Request request;
+    request.fromTemplate = false;
+    request.fileName = path;
+    ASSERT_TRUE(TCreateReport::Run(request, tr, nullptr, feedback));
+    EXPECT_TRUE(feedback.questions.isEmpty());
+
+    feedback.answers = {TRunFeedback::TAnswer::No};
+    EXPECT_FALSE(TCreateReport::Run(request, tr, nullptr, feedback));
+    ASSERT_EQ(feedback.questions.size(), 1);
+    EXPECT_TRUE(feedback.questions.first().startsWith(QStringLiteral("Вече има отчет с име \"Баланс\".")));
+    EXPECT_EQ(count(QStringLiteral("SHEETS")), 2);
+
+    feedback.answers = {TRunFeedback::TAnswer::Yes};
+    EXPECT_TRUE(TCreateReport::Run(request, tr, nullptr, feedback));
+    EXPECT_EQ(count(QStringLiteral("REPORT")), 1);
+    EXPECT_EQ(count(QStringLiteral("SHEETS")), 2);
+    EXPECT_EQ(count(QStringLiteral("DATA_CELLS")), 3);
 }
