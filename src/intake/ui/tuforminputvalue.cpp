@@ -99,7 +99,12 @@ TuFormInputValue::TuFormInputValue(TAppContext& context, QWidget* parent)
     m_created = true;
 }
 
-TuFormInputValue::~TuFormInputValue() = default;
+TuFormInputValue::~TuFormInputValue()
+{
+    // Hidden while the models, lists and feedback the child widgets point at
+    // still live: the base class would hide it only after they are gone.
+    hide();
+}
 
 TTickListView* TuFormInputValue::MakeGrid(TTickListModel* model, const QString& name)
 {
