@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -123,6 +126,11 @@ void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QStr
             const bool isArchive = row.fileType == TFileType::Zip;
             QString path;
             bool present = false;
+            // Where an archive's workbook is unpacked: beside the archive,
+            // unless the folder already holds a file of that name — the
+            // user's own workbook, which the copy must neither replace nor
+            // take with it when it is deleted after reading.
+            std::unique_ptr<QTemporaryDir> unpackFolder;
             if (isArchive) {
                 m_feedback.Caption(IntakeMessages::CaptionUnpacking());
                 const QStringList workbooks = ExpectedWorkbookNames(row.fileName);
@@ -132,10 +140,20 @@ void TIntakeRun::ProcessFolderFiles(qint64 reportId, qint64 periodId, const QStr
                     if (workbooks.first() == row.fileName)
                         throw TArchiveError(QStringLiteral("архивът трябва да съдържа файл ") + workbooks.first());
                     // The workbook may be any of the formats the reader takes.
-                    const QString workbook = extractor.ExtractWorkbook(dir.filePath(row.fileName), folder, workbooks);
+                    QString target = folder;
+                    for (const QString& name : workbooks) {
+                        if (QFileInfo::exists(dir.filePath(name))) {
+                            unpackFolder = std::make_unique<QTemporaryDir>();
+                            if (!unpackFolder->isValid())
+                                throw TArchiveError(QStringLiteral("няма място за разархивиране"));
+                            target = unpackFolder->path();
+                            break;
+                        }
+                    }
+                    const QString workbook = extractor.ExtractWorkbook(dir.filePath(row.fileName), target, workbooks);
                     present = !workbook.isEmpty();
                     if (present)
-                        path = dir.filePath(workbook);
+                        path = QDir(target).filePath(workbook);
                 } catch (const TArchiveError& e) {
                     m_feedback.Error(IntakeMessages::ArchiveFailed());
                     m_feedback.InfoLine(IntakeMessages::ArchiveReasonLine(row.fileName, e.text()));

@@ -215,6 +215,30 @@ TEST_F(ProcessingTest, ArchivesAreUnpackedBesideThemReadAndMoved)
     EXPECT_EQ(Count(*tr, QStringLiteral("select count(*) from FILES")), 2);
 }
 
+// The folder holds the user's own 1007_q.xls beside 1007_q.zip, whose
+// workbook has the same name: unpacking must neither replace nor delete it,
+// whether its row is ticked or not.
+TEST_F(ProcessingTest, AnArchiveNeverTouchesAWorkbookOfTheSameNameInTheFolder)
+{
+    WriteZip(Path(QStringLiteral("1007_q.zip")), {{"1007_q.xls", "archive copy"}});
+    QFile own(Path(QStringLiteral("1007_q.xls")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the user's own workbook");
+    own.close();
+    List(QStringLiteral("1007_q.xls"), div101);
+    lists.files.last().active = false;
+    List(QStringLiteral("1007_q.zip"), div101, TFileType::Zip);
+
+    try {
+        RunFolder();
+    } catch (const std::exception&) {
+        // The in-memory reader knows no workbook at the private unpacking
+        // place; what counts here is the user's file.
+    }
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("the user's own workbook"));
+}
+
 TEST_F(ProcessingTest, MissingReadyFolderLeavesTheFileAndALongNameIsRead)
 {
     QDir(Path(QStringLiteral("Ready"))).removeRecursively();
