@@ -76,6 +76,10 @@ inline QString NoPeriod() { return QStringLiteral("- Не е избран пер
 inline QString NoValidFile() { return QStringLiteral("- Не е избран валиден файл !"); }
 inline QString NoDivision() { return QStringLiteral("- Не е избрано поделение !"); }
 inline QString NoFiles() { return QStringLiteral("- Липсват файлове с данни !"); }
+inline QString FileWithoutDivision(const QString& file)
+{
+    return QStringLiteral("- Не е избрано поделение за файл %1 !").arg(file);
+}
 
 // Results of the checks ("Проверка").
 inline QString NoChecks() { return QStringLiteral("Отчетът няма зададени проверки."); }

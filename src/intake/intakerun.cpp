@@ -70,6 +70,10 @@ bool TIntakeRun::ProcessFolder(qint64 reportId, qint64 periodId, const QString& 
     selection.reportId = reportId;
     selection.periodId = periodId;
     selection.fileCount = static_cast<int>(m_lists.files.size());
+    for (const TFileRow& row : m_lists.files) {
+        if (row.active && row.divId == 0)
+            selection.filesWithoutDivision << row.fileName;
+    }
     if (!ValidateSelections(selection, m_feedback))
         return false;
 

@@ -23,6 +23,9 @@ QString SelectionErrors(const TIntakeSelection& selection)
             errors += IntakeMessages::NoDivision() + lineEnd;
     } else if (selection.fileCount == 0) {
         errors += IntakeMessages::NoFiles() + lineEnd;
+    } else {
+        for (const QString& file : selection.filesWithoutDivision)
+            errors += IntakeMessages::FileWithoutDivision(file) + lineEnd;
     }
     return errors;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace nolt {
@@ -17,6 +18,9 @@ struct TIntakeSelection {
     QString singleFilePath;        // eFileName
     qint64 singleFileDivision = 0; // the division chosen on that page
     int fileCount = 0;             // rows of the file list
+    // Ticked rows of the file list without a division: refused before the
+    // run, so no valid file is left unread behind a failing one.
+    QStringList filesWithoutDivision;
 };
 
 // The failing lines, each followed by "\n\r", in the order report, period,

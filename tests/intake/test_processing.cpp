@@ -305,6 +305,15 @@ TEST_F(ProcessingTest, ValidationRefusesAndSingleFileNeitherMovesNorUnpacks)
     EXPECT_EQ(feedback.errors, QStringList{QStringLiteral("- Не е избран период !\n\r- Липсват файлове с данни !\n\r")});
     EXPECT_FALSE(reader.isStarted());
 
+    // A ticked file without a division is named before anything is read.
+    List(QStringLiteral("nodiv.xls"), 0);
+    List(QStringLiteral("ok.xls"), div101);
+    feedback.errors.clear();
+    EXPECT_FALSE(run.ProcessFolder(reportId, periodId, dir.path(), false));
+    EXPECT_EQ(feedback.errors, QStringList{QStringLiteral("- Не е избрано поделение за файл nodiv.xls !\n\r")});
+    EXPECT_FALSE(reader.isStarted());
+    lists.files.clear();
+
     Workbook(QStringLiteral("one.xls")).setNumber(QStringLiteral("Данни"), QStringLiteral("C5"), 8);
     ASSERT_TRUE(run.ProcessSingleFile(reportId, periodId, Path(QStringLiteral("one.xls")), divAB12,
                                       QStringLiteral("AB12 Второ")));
