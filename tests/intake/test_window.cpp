@@ -126,6 +126,20 @@ TEST_F(IntakeWindowTest, ThePageDecidesWhatIsRead)
               (QStringList{QStringLiteral("Обработката приключи !"), QStringLiteral("Обработката приключи !")}));
 }
 
+// A run the validation refuses says why and nothing else: no
+// "Обработката приключи !" after it.
+TEST_F(IntakeWindowTest, ARefusedRunIsNotReportedAsFinished)
+{
+    TuFormInputValue w(context);
+    Prepare(w);
+    Control<QTabWidget>(w, "pages")->setCurrentIndex(1);
+    Control<QLineEdit>(w, "eFileName")->setText(QString());
+    test::MessageBoxTexts().clear();
+    w.Process();
+    ASSERT_EQ(test::MessageBoxTexts().size(), 1);
+    EXPECT_TRUE(test::MessageBoxTexts().first().contains(QStringLiteral("- Не е избран валиден файл !")));
+}
+
 TEST_F(IntakeWindowTest, ATypedPeriodIsAddedAndChosen)
 {
     TuFormInputValue w(context);

@@ -459,26 +459,30 @@ void TuFormInputValue::Process()
     m_feedback->SetInfoWindow(&info);
 
     QString error;
+    bool started = false;   // false: the validation refused the run (and said why)
     try {
         const TDialogFeedback::TRun feedbackRun(*m_feedback);
         std::unique_ptr<TSpreadsheet> reader = m_factory();
         TIntakeRun run(*m_transaction, *reader, *m_feedback, *m_settings, m_lists);
         run.SetFileRowChanged([this](int row) { m_files->RowChanged(row); });
         if (pages->currentIndex() == 1) {
-            run.ProcessSingleFile(ReportId(), PeriodId(), eFileName->text(), PickedId(cbDivision),
-                                  cbDivision->currentText());
+            started = run.ProcessSingleFile(ReportId(), PeriodId(), eFileName->text(), PickedId(cbDivision),
+                                            cbDivision->currentText());
         } else {
-            run.ProcessFolder(ReportId(), PeriodId(), eDir->text(), cbNoPeriod->isChecked());
+            started = run.ProcessFolder(ReportId(), PeriodId(), eDir->text(), cbNoPeriod->isChecked());
         }
     } catch (const std::exception& e) {
+        started = true;
         error = QString::fromStdString(e.what());
     }
     m_files->Reload();
     SetRunning(false);
 
-    if (m_settings->ShowInfo())
+    // "Обработката приключи !" only after a run that finished; a failed run
+    // shows its lines and then its error, a refused one nothing more.
+    if (started && m_settings->ShowInfo())
         info.exec();
-    else
+    else if (started && error.isEmpty())
         m_feedback->Information(IntakeMessages::Finished());
     m_feedback->SetInfoWindow(nullptr);
     if (!error.isEmpty())
