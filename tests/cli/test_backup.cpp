@@ -1,5 +1,6 @@
 // nolt2005-cli backup and restore: a real database backed up and restored by
 // the tool as a separate process, and the errors of the service on stderr.
+#include "support/clirun.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/scalar.h"
@@ -15,23 +16,11 @@ using namespace nolt;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun runCli(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(NOLT_CLI_PATH, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return test::RunCli(args);
 }
 
 qint64 periodCount(const QString &path)

@@ -1,28 +1,19 @@
 // nolt2005-cli cells: a workbook's values as the native reader sees them,
 // the same lines for the same workbook as .xls, .xlsx and .ods; a file that
 // is no workbook exits 1 with the reader's open error.
+#include "support/clirun.h"
 #include <QProcess>
 #include <gtest/gtest.h>
 
+using namespace nolt;
+
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun runCli(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(NOLT_CLI_PATH, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return test::RunCli(args);
 }
 
 QString fixture(const char *name)

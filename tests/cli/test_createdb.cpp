@@ -1,4 +1,5 @@
 // nolt2005-cli create-db and the tool's handling of bad command lines.
+#include "support/clirun.h"
 #include "db/connection.h"
 #include "db/scalar.h"
 #include "db/transaction.h"
@@ -14,24 +15,11 @@ using namespace nolt;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun runCli(const QStringList &args)
 {
-    QProcess p;
-    // File names with Cyrillic letters need a UTF-8 locale, as on any desktop.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(NOLT_CLI_PATH, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return test::RunCli(args);
 }
 
 } // namespace
